@@ -1,0 +1,63 @@
+#include "platform/forms/Form.h"
+
+namespace tarvix::forms {
+
+Form::Form(std::string name, TextMeasurer& measurer) : name_(std::move(name)), measurer_(measurer) {}
+
+Form::~Form() { observer_ = nullptr; }
+
+Control* Form::Find(const std::string& name, int index) const {
+  for (const auto& c : controls_) {
+    if (c->Name() == name && c->Index() == index) return c.get();
+  }
+  return nullptr;
+}
+
+void Form::setCaption(std::string caption) {
+  if (caption == caption_) return;
+  caption_ = std::move(caption);
+  if (observer_) observer_->FormChanged(*this);
+}
+
+void Form::setClientSize(Twips width, Twips height) {
+  clientWidth_ = width;
+  clientHeight_ = height;
+  if (observer_) observer_->FormChanged(*this);
+}
+
+void Form::setVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  if (observer_) observer_->FormChanged(*this);
+}
+
+void Form::MoveFocus(Control* to) {
+  if (to == active_) return;
+  Control* from = active_;
+  active_ = to;
+  if (from) {
+    from->raiseLostFocus();
+    notify(*from, Property::Focus);
+  }
+  // A LostFocus handler may have moved the focus on by itself; then that move stands.
+  if (to && active_ == to) {
+    to->raiseGotFocus();
+    notify(*to, Property::Focus);
+  }
+}
+
+bool Form::UserClose() {
+  if (!visible_) return false;
+  if (auto h = QueryClose) {
+    h();
+  } else {
+    setVisible(false);
+  }
+  return true;
+}
+
+void Form::notify(Control& control, Property what) {
+  if (observer_) observer_->ControlChanged(control, what);
+}
+
+}  // namespace tarvix::forms
