@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace tarvix {
+
+// What the links show on the main window's calibrator-output panel. The main window implements it; the links
+// never reach the window any other way.
+class OutputPanel {
+ public:
+  virtual ~OutputPanel() = default;
+  // The calibrator's present output, after every change (value in the unit given).
+  virtual void ShowCalOutput(double value, const std::string& units) = 0;
+  // The V/A output switch label `lblSwitch`.
+  virtual void SetSwitchLabelCaption(const std::string& caption) = 0;
+  virtual void SetSwitchLabelVisible(bool visible) = 0;
+};
+
+}  // namespace tarvix
