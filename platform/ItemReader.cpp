@@ -1,0 +1,64 @@
+#include "platform/ItemReader.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace tarvix {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+std::optional<ItemReader> ItemReader::Open(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return ItemReader(std::move(content));
+}
+
+bool ItemReader::atLineEnd() const { return content_[pos_] == '\r' || content_[pos_] == '\n'; }
+
+void ItemReader::skipLineEnd() {
+  if (content_[pos_] == '\r' && pos_ + 1 < content_.size() && content_[pos_ + 1] == '\n') ++pos_;
+  ++pos_;
+}
+
+std::optional<std::string> ItemReader::ReadItem() {
+  for (;;) {
+    while (pos_ < content_.size() && isBlank(content_[pos_])) ++pos_;
+    if (pos_ >= content_.size()) return std::nullopt;
+    if (!atLineEnd() || afterComma_) break;
+    skipLineEnd();
+  }
+
+  std::string item;
+  if (content_[pos_] == '"') {
+    const std::size_t start = ++pos_;
+    while (pos_ < content_.size() && content_[pos_] != '"' && !atLineEnd()) ++pos_;
+    item = content_.substr(start, pos_ - start);
+    if (pos_ < content_.size() && content_[pos_] == '"') ++pos_;
+    while (pos_ < content_.size() && content_[pos_] != ',' && !atLineEnd()) ++pos_;
+  } else {
+    const std::size_t start = pos_;
+    while (pos_ < content_.size() && content_[pos_] != ',' && !atLineEnd()) ++pos_;
+    std::size_t end = pos_;
+    while (end > start && isBlank(content_[end - 1])) --end;
+    item = content_.substr(start, end - start);
+  }
+
+  afterComma_ = false;
+  if (pos_ < content_.size()) {
+    if (content_[pos_] == ',') {
+      ++pos_;
+      afterComma_ = true;
+    } else {
+      skipLineEnd();
+    }
+  }
+  return item;
+}
+
+}  // namespace tarvix

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tarvix {
+
+// Sequential input of one item at a time, the way the settings file, the older settings files and the meter's
+// data files are read: leading blanks are skipped; an item ends at a comma or at the end of its line (CR LF, LF or
+// CR); an item that starts with a double quote runs to the next double quote, which is dropped with it, and the
+// rest of its field is skipped. Trailing blanks of an unquoted item are dropped. A line with nothing on it is no
+// item. A quoted item ends at the end of its line when its closing quote is missing, so no item ever holds a line
+// break. Bytes pass unchanged.
+class ItemReader {
+ public:
+  explicit ItemReader(std::string content) : content_(std::move(content)) {}
+
+  // The file's content, or nullopt when it cannot be opened or read.
+  static std::optional<ItemReader> Open(const std::filesystem::path& path);
+
+  // The next item, or nullopt when the read fails because the input is exhausted.
+  std::optional<std::string> ReadItem();
+
+ private:
+  bool atLineEnd() const;
+  void skipLineEnd();
+
+  std::string content_;
+  std::size_t pos_ = 0;
+  bool afterComma_ = false;  // an empty field after a comma is an item; an empty line is not
+};
+
+}  // namespace tarvix

@@ -1,0 +1,55 @@
+#include "platform/ItemReader.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tarvix {
+namespace {
+
+std::vector<std::string> allItems(std::string content) {
+  ItemReader reader(std::move(content));
+  std::vector<std::string> items;
+  while (auto item = reader.ReadItem()) items.push_back(*item);
+  return items;
+}
+
+using Items = std::vector<std::string>;
+
+TEST(ItemReaderTest, ItemsEndAtCommasAndLineEnds) {
+  const struct {
+    const char* name;
+    std::string in;
+    Items out;
+  } cases[] = {
+      {"crlf lines", "[Comms]\r\nCALPort=2\r\n", {"[Comms]", "CALPort=2"}},
+      {"lf lines", "a=1\nb=2\n", {"a=1", "b=2"}},
+      {"lone cr", "a=1\rb=2", {"a=1", "b=2"}},
+      {"no final line end", "a=1\r\nb=2", {"a=1", "b=2"}},
+      {"comma splits a line", "a=1,b=2\r\n", {"a=1", "b=2"}},
+      {"value cut at comma", "DC=kpz,1.dpm", {"DC=kpz", "1.dpm"}},
+      {"leading blanks skipped", "   a=1 \t\r\n\t b", {"a=1", "b"}},
+      {"blank lines are no items", "a\r\n\r\n  \r\nb", {"a", "b"}},
+      {"empty field after comma", "a,\r\nb", {"a", "", "b"}},
+      {"empty fields between commas", "a,,b", {"a", "", "b"}},
+      {"quotes dropped, commas kept", "\"x,y\",z", {"x,y", "z"}},
+      {"text after closing quote skipped", "\"x\" tail,z", {"x", "z"}},
+      {"quoted blanks kept", "\"  x  \"", {"  x  "}},
+      {"unclosed quote ends at line end", "\"abc\r\nd", {"abc", "d"}},
+      {"empty input", "", {}},
+      {"only line ends", "\r\n\r\n\n", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(allItems(c.in), c.out) << c.name;
+}
+
+TEST(ItemReaderTest, BytesPassUnchanged) {
+  const std::string garbage("\x01\xFF\x00\xB0z", 5);
+  EXPECT_EQ(allItems(garbage), Items{garbage});
+}
+
+TEST(ItemReaderTest, MissingFileCannotBeOpened) {
+  EXPECT_FALSE(ItemReader::Open("/nonexistent-folder-of-tarvix/none.txt").has_value());
+}
+
+}  // namespace
+}  // namespace tarvix
