@@ -103,6 +103,9 @@ class frmTarvix {
   bool TabClicksIgnored = true;
   bool CommsEstablished = false;
   bool QuitRequested = false;
+  int CurrentTab = 0;          // the BoardGroup whose procedures the buttons show
+  int CurrentStepCode = -1;    // the step of the procedure running, -1 none
+  int CurrentJumperBlock = 0;  // the jumper drawing of the current board
 
   // Grid layout values for the procedure pages (twips or row counts).
   std::int32_t CalGridRowHeight = 0;
