@@ -1,13 +1,19 @@
 #pragma once
 
-#include <cstdint>
+#include <string>
 
 namespace tarvix {
 
-// The result of opening an instrument link: 0 the instrument answered (or there was nothing to open), 99 it did
-// not answer, any other value the number of the port error that ended the opening (the link keeps its text).
-using LinkResult = std::int16_t;
+// The outcome of opening an instrument link: Number 0 the instrument answered (or there was nothing to open),
+// 99 it did not answer, any other number an error raised while opening or talking. Text is the link's error text
+// (empty on success).
+struct LinkResult {
+  static constexpr int NotFound = 99;
 
-inline constexpr LinkResult LinkNotFound = 99;
+  int Number = 0;
+  std::string Text;
+
+  bool ok() const { return Number == 0; }
+};
 
 }  // namespace tarvix
