@@ -1,0 +1,185 @@
+#include "links/MeterLink.h"
+
+#include "platform/Text.h"
+
+namespace tarvix {
+
+namespace {
+
+constexpr char kCarriageReturn = '\r';
+constexpr std::int32_t kSilenceMs = 1000;         // a pause this long ends a reply
+constexpr std::int32_t kRestartMs = 1750;         // a meter restarts after an NVM access without "Z"
+constexpr std::int32_t kCounterRestartMs = 5000;  // a counter announces its restart on the line
+constexpr int kCounterKind = 3;
+constexpr int kBytesAddress = 0x32;  // two bytes that every meter answers, read to find it
+constexpr std::string_view kIdentityQuery = "X16DZ";
+constexpr int kControlWord = 0x12;
+constexpr int kCounterControlWord = 0x1E;
+// A high hex digit, and the same digit with its value-2 bit set (bit 0x2000 of the word).
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+constexpr std::string_view kWithBit2 = "23236767ABABEFEF";
+
+}  // namespace
+
+MeterLink::MeterLink(Platform& platform, Waits& waits, LinkFlags& flags, const CommsSettings& comms,
+                     SerialPort& comDPM, OutputPanel& panel, MeterPassThrough* passThrough)
+    : Simulator(panel),
+      platform_(platform),
+      waits_(waits),
+      flags_(flags),
+      comms_(comms),
+      comDPM_(comDPM),
+      panel_(panel),
+      passThrough_(passThrough) {}
+
+void MeterLink::InitMeterModule() {
+  Simulator.SeedRandomFromClock();
+  UnitAddress = "1";
+  IdentifiedMeterKind = -1;
+  MeterName.clear();
+  MeterBoardCode.clear();
+  MeterIsXmtr = false;
+  MeterSCType = -1;
+  Simulator.LoadDefaultImage();
+}
+
+void MeterLink::SetMeterAddress(const std::string& address) { UnitAddress = address; }
+
+void MeterLink::SendMeterCommand(const std::string& command) {
+  if (flags_.SimulationMode()) {
+    Simulator.SimulateMeterCommand(command, UnitAddress, MeterReplyBuffer);
+    return;
+  }
+  const std::string frame = "*" + UnitAddress + command + kCarriageReturn;
+  if (meterOnOwnPort()) {
+    comDPM_.SetRTSEnable(true);
+    comDPM_.Input();  // whatever was waiting is stale
+    comDPM_.Output(frame);
+  } else if (passThrough_) {
+    passThrough_->UutSend(frame);
+  }
+}
+
+bool MeterLink::waitForInput(std::int32_t ms, bool endOnCancel) {
+  const std::int32_t start = platform_.Tick();
+  while (comDPM_.InBufferCount() <= 0) {
+    if (endOnCancel && flags_.CancelRequested) return false;
+    const std::int32_t elapsed = TickElapsed(start, platform_.Tick());
+    if (elapsed >= ms) return false;
+    platform_.WaitForEvents(ms - elapsed, comDPM_.Descriptor());
+  }
+  return true;
+}
+
+std::string MeterLink::ReadMeterInput() {
+  if (flags_.SimulationMode()) return {};
+  if (!meterOnOwnPort()) return passThrough_ ? passThrough_->UutReceive() : std::string();
+  return waitForInput(kSilenceMs, true) ? comDPM_.Input() : std::string();
+}
+
+std::string MeterLink::ReceiveMeterReply() {
+  if (flags_.SimulationMode()) return MeterReplyBuffer;
+  MeterReplyBuffer.clear();
+  std::int32_t lastInput = platform_.Tick();
+  while (!flags_.CancelRequested) {
+    const std::string chunk = ReadMeterInput();
+    if (!chunk.empty()) {
+      MeterReplyBuffer += chunk;
+      if (MeterReplyBuffer.find(kCarriageReturn) != std::string::npos) break;
+      lastInput = platform_.Tick();
+    } else if (TickElapsed(lastInput, platform_.Tick()) >= kSilenceMs) {
+      break;
+    }
+  }
+  comDPM_.SetRTSEnable(false);
+  const auto end = MeterReplyBuffer.find(kCarriageReturn);
+  if (end == std::string::npos) {
+    MeterReplyBuffer.clear();
+  } else {
+    MeterReplyBuffer.erase(end);  // what followed the carriage return in the same read is dropped
+  }
+  return MeterReplyBuffer;
+}
+
+void MeterLink::FlushMeterInput() {
+  if (flags_.SimulationMode()) return;
+  if (meterOnOwnPort()) {
+    if (comDPM_.InBufferCount() > 0) comDPM_.Input();
+  } else if (passThrough_) {
+    passThrough_->UutFlush();
+  }
+}
+
+void MeterLink::SendMeterA1() { SendMeterCommand("A1"); }
+
+void MeterLink::SendMeterC0() {
+  SendMeterCommand("C0");
+  waits_.Delay(500);
+}
+
+void MeterLink::SendMeterCZ() {
+  SendMeterCommand("CZ");
+  waits_.Delay(1000);
+}
+
+void MeterLink::SendMeterV6() { SendMeterCommand("V6"); }
+
+void MeterLink::WaitMeterRestart() {
+  if (IdentifiedMeterKind == kCounterKind) {
+    WaitCounterRestart();
+  } else {
+    waits_.Delay(kRestartMs);
+  }
+}
+
+void MeterLink::WaitCounterRestart() {
+  if (flags_.SimulationMode() || IdentifiedMeterKind != kCounterKind) return;
+  if (meterOnOwnPort()) {
+    if (waitForInput(kCounterRestartMs, false)) comDPM_.Input();
+  } else if (passThrough_) {
+    passThrough_->DrainCalibratorInput5s();
+  }
+}
+
+LinkResult MeterLink::EstablishMeter() {
+  flags_.CancelRequested = false;
+  SetMeterAddress("1");
+  if (flags_.SimulationMode()) return {};
+
+  if (meterOnOwnPort()) {
+    if (comDPM_.PortOpen()) comDPM_.Close();
+    const PortError opened = comDPM_.Open(comms_.DpmPort, PortSettings);
+    if (!opened.ok()) {
+      MeterError = opened.Text;
+      return {opened.Number, opened.Text};
+    }
+    comDPM_.SetRTSEnable(true);
+    comDPM_.SetDTREnable(true);
+  } else if (passThrough_) {
+    passThrough_->UutSetPort(std::string(PassThroughBaud));
+  } else {
+    MeterError = NoPassThroughText;
+    return {NoPassThroughError, MeterError};
+  }
+
+  SendMeterA1();
+  waits_.Delay(200);
+  const std::string g = QueryMeter("G", kBytesAddress, 2, "");
+  if (g.size() != 4) {
+    MeterError = MeterNotFoundText;
+    return {LinkResult::NotFound, MeterError};
+  }
+
+  SendMeterCommand(std::string(kIdentityQuery));
+  ParseMeterIdentity(ReceiveMeterReply());
+
+  // The two bytes go back with bit 0x2000 set, only to a meter we know and only when they are hex throughout.
+  const auto digit = kHexDigits.find(g[0]);
+  if (IdentifiedMeterKind != -1 && digit != std::string_view::npos && text::IsHex(g, 4)) {
+    const int word = IdentifiedMeterKind == kCounterKind ? kCounterControlWord : kControlWord;
+    WriteNvmWords(word, kWithBit2[digit] + g.substr(1), "");
+  }
+  return {};
+}
+
+}  // namespace tarvix

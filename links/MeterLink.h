@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "links/LinkFlags.h"
+#include "links/LinkResult.h"
+#include "links/MeterPassThrough.h"
+#include "links/MeterSimulator.h"
+#include "links/OutputPanel.h"
+#include "links/Waits.h"
+#include "platform/Platform.h"
+#include "platform/serial/SerialPort.h"
+#include "tables/CommsSettings.h"
+
+namespace tarvix {
+
+// The serial link to the meter under calibration: command frames on the meter's own port, through the calibrator's
+// pass-through port or to the built-in simulator; NVM word and byte transfers and display readings; the meter's
+// identity and the configuration words the procedures write; the second meter used as V/A output switch.
+// Link operations never throw: receives and reads give "" when nothing usable came, EstablishMeter a LinkResult.
+class MeterLink {
+ public:
+  // Unit counts 1..35 of an addressed command, as one character each.
+  static constexpr std::string_view CountChars = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  static constexpr int MaxUnitsPerCommand = 35;
+  static constexpr std::string_view PortSettings = "9600,n,8,1";
+  static constexpr std::string_view PassThroughBaud = "9600";
+  static constexpr std::string_view MeterNotFoundText = "Meter not found";
+  // The meter hangs on the calibrator's pass-through port but no calibrator link carries its frames.
+  static constexpr int NoPassThroughError = 8030;
+  static constexpr std::string_view NoPassThroughText = "No calibrator link for the meter on its pass-through port";
+  // A repetition that gets no usable answer for this long gives up with "".
+  static constexpr std::int32_t RepeatLimitMs = 30000;
+
+  MeterLink(Platform& platform, Waits& waits, LinkFlags& flags, const CommsSettings& comms, SerialPort& comDPM,
+            OutputPanel& panel, MeterPassThrough* passThrough);
+
+  // The calibrator link that carries frames when DpmPort is 0; null until it exists.
+  void SetPassThrough(MeterPassThrough* passThrough) { passThrough_ = passThrough; }
+
+  // Link state.
+  std::string UnitAddress = "1";  // "1" the meter, "2" the switch unit
+  std::string MeterReplyBuffer;   // the reply being assembled; in simulation the simulator's last answer
+  std::string MeterError;         // why the last EstablishMeter failed, for the set-up page
+
+  // What is known of the meter.
+  int IdentifiedMeterKind = -1;  // 1 DPM, 2 WtMtr, 3 CTR, -1 not identified
+  bool MeterIsXmtr = false;
+  int MeterSCType = -1;          // from the board, -1 not identified
+  std::string MeterBoardCode;    // two hex digits, empty when not read
+  int MeterRevisionCode = -1;    // high byte of the identity word, -1 when none was read
+  std::string MeterRevision;
+  std::string MeterName;         // "DPM", "WtMtr" or "CTR", then " Xmtr" for a transmitter; "???" when unknown
+  int ScaleValue = 0;            // SCALE last written into the scale words
+  std::string SwitchMode;        // "V" or "A": where the switch unit sends the calibrator's output
+
+  MeterSimulator Simulator;
+
+  // Start-up: unit "1", meter unknown, the simulator's default memory and a seed from the clock.
+  void InitMeterModule();
+
+  // Frames, replies and restart waits.
+  void SetMeterAddress(const std::string& address);
+  void SendMeterCommand(const std::string& command);
+  std::string ReadMeterInput();     // one chunk, "" after 1000 ms without input or when cancelled
+  std::string ReceiveMeterReply();  // one reply without its carriage return, "" on time-out or cancel
+  void FlushMeterInput();
+  void SendMeterA1();
+  void SendMeterC0();
+  void SendMeterCZ();
+  void SendMeterV6();
+  void WaitMeterRestart();
+  void WaitCounterRestart();
+  LinkResult EstablishMeter();
+
+  // Addressed commands and transfers. A run of words or bytes lists the highest address first; a run of more than
+  // 35 units goes as two commands, the lower part first.
+  static char CountChar(int count);
+  std::string QueryMeter(std::string_view letter, int address, int count, std::string_view suffix);
+  void CommandMeter(std::string_view letter, int address, int count, std::string_view tail);
+  std::string ReadNvmWords(int address, int count, std::string_view suffix);  // "" unless 4 x count hex digits came
+  void WriteNvmWords(int address, const std::string& data, std::string_view suffix);
+  std::string ReadMeterBytes(int address, int count);  // "" unless 2 x count hex digits came
+  void WriteMeterBytes(int address, const std::string& data);
+  std::string ReadMeterDisplay();   // trimmed display text, "" when the meter did not answer
+  std::string ReadMeterReading();   // a display text with ".", "" when cancelled or none came in time
+  std::string ReadMeterCounts();    // the reading without its first "."
+
+  // Identity and configuration words.
+  std::string ReadRangeCode();  // "00" when the word did not come back
+  void WriteRangeCode(const std::string& code);
+  void ReadMeterIdentity();
+  void ParseMeterIdentity(const std::string& identityWord);
+  void BuildMeterName();
+  void IdentifySignalConditioner();
+  void SetMeterIdentity(int kind, bool xmtr, int scType, const std::string& boardCode);
+  static std::string DefaultRangeCode(int scType);
+  void WriteNvmLowByte(int address, const std::string& lowByte);
+  void WriteRangeAndBoardCode(const std::string& rangeCode);
+  static std::string EncodeFilterCode(const std::string& filterCode);
+  void WriteFilterCode(const std::string& filterCode);
+  static std::string ScaleWords(int value);  // words 5..3 for a SCALE value
+  void WriteScaleWords(int value);
+  void SetScaleWords(int value);
+  // `currentSCType` is the board type selected on the main window; TC boards carry the board code along.
+  void WriteRangeConfig(const std::string& filterCode, const std::string& rangeCode, int scaleValue,
+                        int currentSCType);
+  void ResetMeterDefaults();
+  void ResetSwitchUnit();
+  void SetSwitchMode(const std::string& mode);
+
+ private:
+  bool meterOnOwnPort() const { return comms_.DpmPort != 0; }
+  // Waits until the meter port holds input or `ms` have passed; true when input waits.
+  bool waitForInput(std::int32_t ms, bool endOnCancel);
+  void writeSwitchUnitWords(const std::string& words);
+
+  Platform& platform_;
+  Waits& waits_;
+  LinkFlags& flags_;
+  const CommsSettings& comms_;
+  SerialPort& comDPM_;
+  OutputPanel& panel_;
+  MeterPassThrough* passThrough_;
+};
+
+}  // namespace tarvix
