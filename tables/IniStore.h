@@ -39,6 +39,8 @@ class IniStore {
   // complete new one; when that fails the operator is told once and the store stays unsaved.
   void SaveIniFile();
 
+  // The folder of the settings file, where the older settings files are looked for too.
+  const std::filesystem::path& Folder() const { return folder_; }
   std::filesystem::path FilePath() const { return folder_ / FileName; }
 
   bool IniDirty = false;         // the store differs from the file
