@@ -131,4 +131,10 @@ std::string ToUpper(std::string_view text) {
   return out;
 }
 
+std::string Trim(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
 }  // namespace tarvix::text

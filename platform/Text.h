@@ -32,4 +32,7 @@ std::optional<std::uint32_t> ParseHex(std::string_view text);
 
 std::string ToUpper(std::string_view text);
 
+// The text without its leading and trailing blanks (spaces only, as the legacy Trim).
+std::string Trim(std::string_view text);
+
 }  // namespace tarvix::text

@@ -49,5 +49,11 @@ TEST(TextTest, HexGivesTheLastDigitsOfTheTwosComplement) {
   EXPECT_EQ(ParseHex("x1"), std::nullopt);
 }
 
+TEST(TextTest, TrimDropsOuterBlanksOnly) {
+  EXPECT_EQ(Trim("  2 V, 0 Hz "), "2 V, 0 Hz");
+  EXPECT_EQ(Trim("   "), "");
+  EXPECT_EQ(Trim("\t1\r"), "\t1\r");
+}
+
 }  // namespace
 }  // namespace tarvix::text

@@ -1,0 +1,309 @@
+#include "links/CalibratorLink.h"
+
+#include <string>
+
+#include "links/CalibratorTexts.h"
+#include "platform/Text.h"
+
+namespace tarvix {
+
+namespace {
+
+constexpr std::string_view kNotFound = "Calibrator not found";
+constexpr std::string_view kPortSettings = "9600,n,8,1";
+constexpr std::string_view kApplyText = "Apply an accurate input signal of ";
+constexpr std::string_view kApplyTextEnd = " to the Meter";
+constexpr std::string_view kApplyTitle = "Apply Input Signal";
+constexpr std::string_view kRemoveText = "Remove any input signal from the meter";
+constexpr std::string_view kRemoveTitle = "Remove Input";
+constexpr std::string_view kReplyEnd = "\r\n";
+
+constexpr int kOutputAttempts = 5;
+constexpr int kPollsPerAttempt = 5;
+constexpr std::int32_t kPollIntervalMs = 500;
+// A queue that never reports "no error" is a calibrator that keeps talking; its first reply is what matters.
+constexpr int kErrorRepliesMax = 32;
+// Long enough for the slowest output change; a calibrator quiet or babbling beyond it is not answering.
+constexpr std::int32_t kUnansweredLimitMs = 30000;
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// Placeholder until the thermocouple labels land in tables.
+std::string thermocoupleLetter(int i) { return (i == 1 || i == 4 || i == 5) ? "T" : "J"; }
+
+// True when the text starts, after blanks, with a number (an optional sign, then a digit or a point and a digit).
+bool hasLeadingNumber(std::string_view text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return false;
+  if (text[i] == '+' || text[i] == '-') ++i;
+  if (i < text.size() && text[i] == '.') ++i;
+  return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
+
+}  // namespace
+
+CalibratorLink::CalibratorLink(Platform& platform, Waits& waits, LinkFlags& flags, const CommsSettings& comms,
+                               SerialPort& comCAL, OutputPanel& panel)
+    : platform_(platform), waits_(waits), flags_(flags), comms_(comms), comCAL_(comCAL), panel_(panel) {}
+
+// A text from outside the program (a typed value, a settings value) becomes part of a command line: a control
+// character would end or corrupt the line and ";" would start a command of its own, so neither passes.
+std::string CalibratorLink::commandArgument(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7F && c != ';') out += c;
+  }
+  return out;
+}
+
+LinkResult CalibratorLink::EstablishCalibrator() {
+  CalOutputAC = false;
+  CalOutputSafe = false;
+  if (flags_.SimulationMode() || comms_.CalPort == 0) return {};
+  if (comCAL_.PortOpen()) comCAL_.Close();
+  const PortError opened = comCAL_.Open(comms_.CalPort, kPortSettings);
+  if (!opened.ok()) {
+    CalibratorError = opened.Text;
+    return {opened.Number, opened.Text};
+  }
+  ResetCalibrator();
+  SetCalibratorRemote();
+  if (QueryCalibratorError().empty()) {
+    CalibratorError = kNotFound;
+    return {LinkResult::NotFound, CalibratorError};
+  }
+  return {};
+}
+
+void CalibratorLink::SendCalibratorCommand(std::string_view command) {
+  if (flags_.SimulationMode()) {
+    Simulator.SimulateCalibratorCommand(std::string(command), CalReplyBuffer);
+    return;
+  }
+  std::string line(command);
+  line += '\n';
+  comCAL_.Output(line);
+}
+
+std::string CalibratorLink::ReadCalibratorInput() {
+  const std::int32_t start = platform_.Tick();
+  while (comCAL_.InBufferCount() == 0) {
+    const std::int32_t elapsed = TickElapsed(start, platform_.Tick());
+    if (elapsed >= CalReadTimeout) return {};
+    platform_.WaitForEvents(CalReadTimeout - elapsed, comCAL_.Descriptor());
+  }
+  return comCAL_.Input();
+}
+
+std::string CalibratorLink::ReadCalibratorInput1s() {
+  CalReadTimeout = 1000;
+  return ReadCalibratorInput();
+}
+
+void CalibratorLink::DrainCalibratorInput5s() {
+  CalReadTimeout = 5000;
+  ReadCalibratorInput();
+}
+
+bool CalibratorLink::unansweredTooLong(std::int32_t start) {
+  return TickElapsed(start, platform_.Tick()) >= kUnansweredLimitMs;
+}
+
+std::string CalibratorLink::ReceiveCalibratorReply() {
+  if (flags_.SimulationMode()) return CalReplyBuffer;
+  CalReplyBuffer.clear();
+  const std::int32_t start = platform_.Tick();
+  while (!flags_.CancelRequested) {
+    const std::string chunk = ReadCalibratorInput1s();
+    if (chunk.empty()) break;
+    CalReplyBuffer += chunk;
+    if (contains(CalReplyBuffer, kReplyEnd) || unansweredTooLong(start)) break;
+  }
+  const auto end = CalReplyBuffer.find(kReplyEnd);
+  CalReplyBuffer = end == std::string::npos ? std::string() : CalReplyBuffer.substr(0, end);
+  return CalReplyBuffer;
+}
+
+void CalibratorLink::ResetCalibrator() {
+  if (automatic()) SendCalibratorCommand(calcmd::Reset);
+  CalOutputSafe = true;
+}
+
+void CalibratorLink::SetCalibratorRemote() {
+  if (automatic()) SendCalibratorCommand(calcmd::Remote);
+}
+
+void CalibratorLink::SetCalibratorLocal() {
+  if (automatic()) SendCalibratorCommand(calcmd::Local);
+}
+
+std::string CalibratorLink::QueryCalibratorError() {
+  SendCalibratorCommand(calcmd::ErrorQuery);
+  std::string reply = ReceiveCalibratorReply();
+  const std::string first = reply;
+  for (int replies = 1; replies < kErrorRepliesMax && !reply.empty() && !reply.starts_with(calcmd::NoErrorPrefix) &&
+                        !flags_.CancelRequested;
+       ++replies) {
+    SendCalibratorCommand(calcmd::ErrorQuery);
+    reply = ReceiveCalibratorReply();
+  }
+  return first;
+}
+
+// The first reply that is not empty, trimmed; "" when cancelled or when none comes within the limit.
+std::string CalibratorLink::receiveOperState() {
+  const std::int32_t start = platform_.Tick();
+  std::string reply = text::Trim(ReceiveCalibratorReply());
+  // The simulator's answer cannot change by reading it again.
+  while (reply.empty() && !flags_.CancelRequested && !flags_.SimulationMode() && !unansweredTooLong(start)) {
+    reply = text::Trim(ReceiveCalibratorReply());
+  }
+  return reply;
+}
+
+void CalibratorLink::SetCalibratorOutput(const std::string& setting, std::string_view mode) {
+  const std::string s = commandArgument(setting);
+  // A standby request goes out even after a Stop: cancelling it could leave a live output behind.
+  const bool standby = mode == calcmd::Standby;
+  const std::string_view expected = mode == calcmd::Operate ? "1" : "0";
+  std::string command(calcmd::Output);
+  command.append(" ").append(s).append(calcmd::Separator).append(mode).append(calcmd::Separator).append(calcmd::Wait);
+
+  bool confirmed = false;
+  bool sent = false;
+  for (int attempt = 0; attempt < kOutputAttempts && !confirmed; ++attempt) {
+    if (flags_.CancelRequested) {
+      if (!standby) {
+        CalOutputSafe = false;
+        return;
+      }
+      if (sent) break;
+    } else {
+      QueryCalibratorError();
+    }
+    // From here the output may be live: a standby requested meanwhile (Quit inside a wait) must not be skipped.
+    CalOutputSafe = false;
+    SendCalibratorCommand(command);
+    sent = true;
+    for (int poll = 0; poll < kPollsPerAttempt && !confirmed && !flags_.CancelRequested; ++poll) {
+      waits_.Delay(kPollIntervalMs);
+      SendCalibratorCommand(calcmd::OperateQuery);
+      confirmed = receiveOperState() == expected;
+    }
+  }
+  if (flags_.CancelRequested) {
+    if (!standby) {
+      CalOutputSafe = false;
+      return;
+    }
+    // No reply can be read any more: show what was commanded.
+    const auto [value, units] = CalibratorSettingParse(s);
+    panel_.ShowCalOutput(value, units);
+  } else {
+    showOutput(s);
+  }
+  CalOutputSafe = false;
+}
+
+// Shows what "OUT?" reports; a reply without a number shows the requested setting instead, never a false zero.
+void CalibratorLink::showOutput(const std::string& requested) {
+  SendCalibratorCommand(calcmd::OutputQuery);
+  const std::string reply = text::Trim(ReceiveCalibratorReply());
+  const auto comma = reply.find(',');
+  const std::string valueText = text::Trim(std::string_view(reply).substr(0, comma));
+  if (!hasLeadingNumber(valueText)) {
+    const auto [value, units] = CalibratorSettingParse(requested);
+    panel_.ShowCalOutput(value, units);
+    return;
+  }
+  std::string units;
+  if (comma != std::string::npos) {
+    const auto second = reply.find(',', comma + 1);
+    units = text::Trim(std::string_view(reply).substr(comma + 1, second == std::string::npos ? second
+                                                                                              : second - comma - 1));
+  }
+  panel_.ShowCalOutput(text::Val(valueText), units);
+}
+
+std::pair<double, std::string> CalibratorLink::CalibratorSettingParse(std::string_view setting) {
+  const auto blank = setting.find(' ');
+  const double value = text::Val(setting.substr(0, blank));
+  if (blank == std::string_view::npos) return {value, {}};
+  const std::string_view rest = setting.substr(blank + 1);
+  std::size_t length = 1;
+  if (rest.starts_with('K')) {
+    length = 4;
+  } else if (rest.starts_with('C') || rest.starts_with('F') || rest.starts_with('O')) {
+    length = 3;
+  } else if (rest.starts_with('m')) {
+    length = 2;
+  }
+  return {value, std::string(rest.substr(0, length))};
+}
+
+void CalibratorLink::ApplyInputSignal(const std::string& setting) {
+  CalOutputAC = contains(setting, calcmd::AcMark);
+  if (automatic()) {
+    SetCalibratorOutput(setting, calcmd::Operate);
+    return;
+  }
+  CalOutputSafe = false;
+  std::string prompt(kApplyText);
+  prompt.append(setting).append(kApplyTextEnd);
+  platform_.MsgBox(prompt, MsgBoxIcon::Exclamation, MsgBoxButtons::OK, kApplyTitle);
+  const auto [value, units] = CalibratorSettingParse(setting);
+  panel_.ShowCalOutput(value, units);
+}
+
+void CalibratorLink::RemoveInputSignal() {
+  if (!CalOutputSafe) {
+    if (automatic()) {
+      SetCalibratorOutput(std::string(CalOutputAC ? calcmd::AcRemainder : calcmd::ZeroVolts), calcmd::Standby);
+    } else {
+      platform_.MsgBox(kRemoveText, MsgBoxIcon::Exclamation, MsgBoxButtons::OK, kRemoveTitle);
+      panel_.ShowCalOutput(0, "V");
+    }
+  }
+  CalOutputSafe = true;
+}
+
+void CalibratorLink::StandbyCalibrator() {
+  if (!automatic()) {
+    CalOutputAC = false;
+    RemoveInputSignal();
+    return;
+  }
+  if (!CalOutputSafe || CalOutputAC) {
+    CalOutputAC = false;
+    SetCalibratorOutput(std::string(calcmd::StandbySetting), calcmd::Standby);
+    CalOutputSafe = true;
+  }
+}
+
+void CalibratorLink::SetThermocoupleType(int labelIndex) {
+  if (automatic()) {
+    SendCalibratorCommand(calcmd::SensorTc);
+    SendCalibratorCommand(std::string(calcmd::TcType) + thermocoupleLetter(labelIndex));
+  }
+  ApplyInputSignal(std::string(calcmd::ZeroCelsius));
+}
+
+void CalibratorLink::SetRtdPt385() {
+  if (automatic()) {
+    SendCalibratorCommand(calcmd::SensorRtd);
+    SendCalibratorCommand(calcmd::RtdPt385);
+  }
+  SetZComp(calcmd::FourWire);
+}
+
+void CalibratorLink::ApplyTemperatureFar(const std::string& temperature) {
+  ApplyInputSignal(temperature + std::string(calcmd::Fahrenheit));
+  SetZComp(calcmd::FourWire);
+}
+
+void CalibratorLink::SetZComp(std::string_view mode) {
+  if (automatic()) SendCalibratorCommand(std::string(calcmd::ZComp) + commandArgument(mode));
+}
+
+}  // namespace tarvix
