@@ -1,0 +1,37 @@
+#include "tables/Tables.h"
+
+namespace tarvix {
+
+Tables::Tables(Platform& platform, std::filesystem::path folder) : Ini(platform, std::move(folder)) {}
+
+void Tables::InitTables() {
+  Ini.IniWriteEnabled = false;
+
+  // The order is binding: the calibration words need the slopes, and the analog-output section comes last because
+  // the calibration words may mark it for rewriting.
+  Ini.LoadIniFile();
+  Settings.LoadComms();
+  // The calibration-word sections load here: slopes ("Gains"), then words ("CalibValues").
+  Settings.LoadRatios();
+  Settings.LoadISource();
+  Settings.LoadQuasiDiode();
+  Settings.LoadVFLimits();
+  Plans.LoadFilters(Ini);
+  Settings.LoadSFNames();
+  // The analog-output section ("AnaCal") loads here, last.
+
+  Ini.IniWriteEnabled = true;
+  Ini.SaveIniFile();
+}
+
+std::string Tables::SplitPath(std::string_view path) {
+  const auto last = path.find_last_of("\\/");
+  if (last == std::string_view::npos) {
+    LastFileFolder.clear();
+    return std::string(path);
+  }
+  LastFileFolder = path.substr(0, last);
+  return std::string(path.substr(last + 1));
+}
+
+}  // namespace tarvix
