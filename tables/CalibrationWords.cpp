@@ -77,7 +77,7 @@ constinit const CalibrationWords::ByTypeAndWord<float> CalibrationWords::Default
 CalibrationWords::CalibrationWords(IniStore& ini) : ini_(ini) {}
 
 std::string CalibrationWords::olderFile(std::string_view name) const {
-  return (ini_.FilePath().parent_path() / name).string();
+  return (ini_.Folder() / name).string();
 }
 
 // ---- run-time access -------------------------------------------------------------------------------------------
