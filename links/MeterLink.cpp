@@ -60,9 +60,9 @@ void MeterLink::SendMeterCommand(const std::string& command) {
   }
 }
 
-bool MeterLink::waitForInput(std::int32_t ms, bool endOnCancel) {
+bool MeterLink::waitFor(std::int32_t ms, bool endOnCancel, const std::function<bool()>& ready) {
   const std::int32_t start = platform_.Tick();
-  while (comDPM_.InBufferCount() <= 0) {
+  while (!ready()) {
     if (endOnCancel && flags_.CancelRequested) return false;
     const std::int32_t elapsed = TickElapsed(start, platform_.Tick());
     if (elapsed >= ms) return false;
@@ -71,10 +71,17 @@ bool MeterLink::waitForInput(std::int32_t ms, bool endOnCancel) {
   return true;
 }
 
+bool MeterLink::waitForInput(std::int32_t ms, bool endOnCancel) {
+  return waitFor(ms, endOnCancel, [this] { return comDPM_.InBufferCount() > 0; });
+}
+
 std::string MeterLink::ReadMeterInput() {
   if (flags_.SimulationMode()) return {};
-  if (!meterOnOwnPort()) return passThrough_ ? passThrough_->UutReceive() : std::string();
-  return waitForInput(kSilenceMs, true) ? comDPM_.Input() : std::string();
+  if (meterOnOwnPort()) return waitForInput(kSilenceMs, true) ? comDPM_.Input() : std::string();
+  if (passThrough_) return passThrough_->UutReceive();
+  // No route to the meter: nothing can come, but the caller still gets its second so that its loop sleeps.
+  waitFor(kSilenceMs, true, [] { return false; });
+  return {};
 }
 
 std::string MeterLink::ReceiveMeterReply() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -113,7 +114,9 @@ class MeterLink {
 
  private:
   bool meterOnOwnPort() const { return comms_.DpmPort != 0; }
-  // Waits until the meter port holds input or `ms` have passed; true when input waits.
+  // Waits, processing events, until `ready` holds or `ms` have passed (or a cancel, when it ends the wait).
+  bool waitFor(std::int32_t ms, bool endOnCancel, const std::function<bool()>& ready);
+  // True when input waits on the meter's own port.
   bool waitForInput(std::int32_t ms, bool endOnCancel);
   void writeSwitchUnitWords(const std::string& words);
 

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/MemorySerialPort.h"
+
+namespace tarvix::testing {
+
+class PtyPair;
+
+// A panel meter on the far end of a serial line, speaking the real frames: "*", unit address, command, carriage
+// return; replies end with a carriage return. It keeps 256 words (X reads, W writes) and 256 bytes (G reads, F
+// writes) and shows a display text (B1). It can answer late, in pieces, with garbage, or not at all.
+//
+// One protocol, three ways in: an in-memory line in virtual time, a pseudo-terminal in real time, and Answer for
+// frames that arrive some other way (through a calibrator's pass-through port).
+class MeterEmulator : public SerialDevice {
+ public:
+  MeterEmulator() = default;
+  ~MeterEmulator() override;
+  MeterEmulator(const MeterEmulator&) = delete;
+  MeterEmulator& operator=(const MeterEmulator&) = delete;
+
+  // Replies go to the program through the line, in virtual time.
+  void AttachTo(MemorySerialPort& port);
+  // Reads frames on the master and answers there in real time. The pair must outlive the emulator.
+  void AttachTo(PtyPair& pty);
+
+  // One whole frame in, the complete reply out (carriage return included), "" when the meter answers nothing.
+  // Memory changes as the frame says; the misbehaviours below apply, the line timing does not.
+  std::string Answer(std::string_view frame, std::int64_t now = 0);
+
+  // SerialDevice: bytes the program wrote; frames may arrive in pieces.
+  void Receive(std::string_view bytes, std::int64_t now) override;
+
+  // How the meter behaves; set these before traffic starts.
+  char UnitAddress = '1';             // frames for other units are recorded but not answered
+  std::int64_t ReplyDelayMs = 5;      // from the frame's carriage return to the first reply byte
+  std::size_t ChunkSize = 0;          // a reply goes out in pieces of this many bytes (0: whole)
+  std::int64_t ChunkPauseMs = 0;      // between the pieces
+  bool Silent = false;                // answers nothing and stores nothing
+  bool Garbage = false;               // every reply character but the carriage return becomes '?'
+  std::string DisplayText = " 1.2345";  // what B1 answers
+  std::string RestartOutput;          // sent after an X or W without "Z" (a counter announcing its restart)
+  std::int64_t RestartOutputDelayMs = 1000;
+
+  // The next replies, raw, in place of what the meter would have answered.
+  void ScriptNextReply(std::string raw);
+
+  // Memory. A run lists its highest address first, as on the wire.
+  std::uint16_t Word(int address) const;
+  void SetWord(int address, std::uint16_t value);
+  std::string WordsHex(int highest, int count) const;
+  void SetWordsHex(int highest, std::string_view hex);
+  std::uint8_t Byte(int address) const;
+  void SetByte(int address, std::uint8_t value);
+
+  struct Frame {
+    char Unit;
+    std::string Command;  // without "*", unit and carriage return
+    std::int64_t At;      // virtual ms on the in-memory line, ms since attaching on a pseudo-terminal
+  };
+  std::vector<Frame> Frames() const;
+  std::vector<std::string> Commands() const;  // the commands alone, in order
+
+ private:
+  struct Outcome {
+    std::string reply;
+    bool restarts = false;
+  };
+  Outcome handle(std::string_view frame, std::int64_t now);
+  std::string run(char letter, int count, int address, std::string_view tail, bool& restarts);
+
+  mutable std::mutex mutex_;  // the pseudo-terminal's reader thread answers while the test thread looks on
+  std::array<std::uint16_t, 256> words_{};
+  std::array<std::uint8_t, 256> bytes_{};
+  std::vector<Frame> frames_;
+  std::deque<std::string> scripted_;
+  std::string input_;
+
+  // Where reply bytes go: `bytes` due at time `at`, on the clock the line gave Receive.
+  std::function<void(std::string_view bytes, std::int64_t at)> deliver_;
+  PtyPair* pty_ = nullptr;
+  std::chrono::steady_clock::time_point ptyStart_;
+};
+
+}  // namespace tarvix::testing
