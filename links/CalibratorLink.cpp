@@ -81,6 +81,8 @@ void CalibratorLink::SendCalibratorCommand(std::string_view command) {
     Simulator.SimulateCalibratorCommand(std::string(command), CalReplyBuffer);
     return;
   }
+  // Whatever waits now is a late answer to an earlier command; read later, it would pass for this command's answer.
+  if (comCAL_.InBufferCount() > 0) comCAL_.Input();
   std::string line(command);
   line += '\n';
   comCAL_.Output(line);

@@ -28,6 +28,7 @@ class CalibratorFixture : public ::testing::Test {
   void establish() {
     ASSERT_EQ(link.EstablishCalibrator().Number, 0);
     emulator.Commands.clear();
+    emulator.CommandTimes.clear();
     line().Written.clear();
   }
 

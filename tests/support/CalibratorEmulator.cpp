@@ -68,6 +68,7 @@ void CalibratorEmulator::Receive(std::string_view bytes, std::int64_t now) {
     const std::string line = input_.substr(0, end);
     input_.erase(0, end + 1);
     Commands.push_back(line);
+    CommandTimes.push_back(now);
     handleLine(line, now);
   }
 }
@@ -113,13 +114,14 @@ void CalibratorEmulator::handleCommand(const std::string& command, std::int64_t 
       ErrorQueue.push_back("-222,\"Data out of range\"");
       return;
     }
-    lagState_ = Operating;
-    lagLeft_ = OperateLagPolls;
     Setting = argument;
-  } else if (word == "OPER") {
-    Operating = !OperateFault;
-  } else if (word == "STBY") {
-    Operating = false;
+  } else if (word == "OPER" || word == "STBY") {
+    const bool operating = word == "OPER" && !OperateFault;
+    if (operating != Operating) {
+      lagState_ = Operating;
+      lagLeft_ = OperateLagPolls;
+    }
+    Operating = operating;
   } else if (word == "OPER?") {
     bool reported = Operating;
     if (lagLeft_ > 0) {

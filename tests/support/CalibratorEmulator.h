@@ -32,7 +32,7 @@ class CalibratorEmulator : public SerialDevice {
   bool Silent = false;             // answers nothing
   std::int64_t ReplyDelayMs = 10;  // from a query to its answer
   std::int64_t SettleMs = 0;       // an output change takes this long; "*WAI" holds later queries meanwhile
-  int OperateLagPolls = 0;         // after an output command "OPER?" reports the old state this many times
+  int OperateLagPolls = 0;         // after a change to operate or standby "OPER?" reports the old state this often
   bool OperateFault = false;       // "OPER" is refused: the output stays in standby
   std::size_t LengthDigits = 0;    // length digits of a pass-through answer block, 0 as few as needed
   bool IndefiniteBlocks = false;   // pass-through answers in the "#0" form
@@ -47,6 +47,7 @@ class CalibratorEmulator : public SerialDevice {
 
   // State.
   std::vector<std::string> Commands;   // every command line received, without its line feed
+  std::vector<std::int64_t> CommandTimes;  // when each of them came
   std::deque<std::string> ErrorQueue;  // e.g. -222,"Data out of range"
   bool Remote = false;
   bool Operating = false;

@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/links/CalibratorFixture.h"
+
+namespace tarvix {
+namespace {
+
+using CalibratorOutputTest = CalibratorFixture;
+
+TEST_F(CalibratorOutputTest, AnOutputConfirmedAtOnceIsPolledOnceAfterHalfASecond) {
+  establish();
+  link.ApplyInputSignal("2 V");
+  EXPECT_EQ(emulator.Commands, Lines({"ERR?", "OUT 2 V ; OPER ; *WAI", "OPER?", "OUT?"}));
+  const auto written = line().Written;
+  EXPECT_EQ(written.substr(0, written.find("OPER?\n")), "ERR?\nOUT 2 V ; OPER ; *WAI\n");
+  ASSERT_EQ(panel.Outputs.size(), 1u);
+  EXPECT_DOUBLE_EQ(panel.Outputs[0].Value, 2);
+  EXPECT_EQ(panel.Outputs[0].Units, "V");
+  EXPECT_TRUE(emulator.Operating);
+  EXPECT_FALSE(link.CalOutputSafe);
+}
+
+TEST_F(CalibratorOutputTest, EachPollWaitsHalfASecond) {
+  establish();
+  emulator.OperateLagPolls = 2;
+  link.ApplyInputSignal("2 V");
+  ASSERT_EQ(emulator.Commands.size(), 6u);
+  const auto& at = emulator.CommandTimes;
+  EXPECT_EQ(at[2] - at[1], 500);  // OUT, then the first OPER?
+  EXPECT_EQ(at[3] - at[2], 510);  // the answer after 10 ms, then the next OPER?
+}
+
+TEST_F(CalibratorOutputTest, AnOutputSlowToOperateIsPolledAgainAndSentAgain) {
+  establish();
+  emulator.OperateLagPolls = 7;  // five polls of the first attempt and two of the second see standby
+  link.ApplyInputSignal("20 V");
+  Lines expected = {"ERR?", "OUT 20 V ; OPER ; *WAI"};
+  expected.insert(expected.end(), 5, "OPER?");
+  expected.insert(expected.end(), {"ERR?", "OUT 20 V ; OPER ; *WAI", "OPER?", "OPER?", "OPER?", "OUT?"});
+  EXPECT_EQ(emulator.Commands, expected);
+}
+
+TEST_F(CalibratorOutputTest, AnOutputThatNeverOperatesIsTriedFiveTimesAndStillShown) {
+  establish();
+  emulator.OperateFault = true;
+  link.ApplyInputSignal("200 mV");
+  Lines attempt = {"ERR?", "OUT 200 mV ; OPER ; *WAI", "OPER?", "OPER?", "OPER?", "OPER?", "OPER?"};
+  Lines expected;
+  for (int k = 0; k < 5; ++k) expected.insert(expected.end(), attempt.begin(), attempt.end());
+  expected.push_back("OUT?");
+  EXPECT_EQ(emulator.Commands, expected);
+  ASSERT_EQ(panel.Outputs.size(), 1u);
+  EXPECT_DOUBLE_EQ(panel.Outputs[0].Value, 0.2);
+  EXPECT_EQ(panel.Outputs[0].Units, "V");
+}
+
+TEST_F(CalibratorOutputTest, AHeldReplyIsReadAgainUntilItComes) {
+  establish();
+  emulator.SettleMs = 2500;  // "*WAI" holds the poll's answer beyond a second of silence
+  link.ApplyInputSignal("100 V");
+  EXPECT_EQ(emulator.Commands, Lines({"ERR?", "OUT 100 V ; OPER ; *WAI", "OPER?", "OUT?"}));
+  ASSERT_EQ(panel.Outputs.size(), 1u);
+  EXPECT_DOUBLE_EQ(panel.Outputs[0].Value, 100);
+}
+
+TEST_F(CalibratorOutputTest, ACalibratorFallenSilentEndsEveryPollAndShowsTheRequestedSetting) {
+  establish();
+  emulator.Silent = true;
+  const auto start = platform.Now();
+  link.ApplyInputSignal("-200 mV");
+  EXPECT_LE(platform.Now() - start, 13 * 60000);
+  EXPECT_EQ(emulator.Commands.size(), 5u * 7u + 1u);
+  ASSERT_EQ(panel.Outputs.size(), 1u);
+  EXPECT_DOUBLE_EQ(panel.Outputs[0].Value, -200);
+  EXPECT_EQ(panel.Outputs[0].Units, "mV");
+  EXPECT_FALSE(link.CalOutputSafe);
+}
+
+// Every answer comes after one and a half seconds, each past the link's second of patience.
+TEST_F(CalibratorOutputTest, ALateAnswerIsNeverTakenForTheNextQuerysAnswer) {
+  establish();
+  emulator.ReplyDelayMs = 1500;
+  link.ApplyInputSignal("2 V");
+  ASSERT_EQ(panel.Outputs.size(), 1u);
+  EXPECT_DOUBLE_EQ(panel.Outputs[0].Value, 2);
+  EXPECT_EQ(panel.Outputs[0].Units, "V");
+}
+
+// What "OUT?" answers, and what the output panel then shows for the request "20 KOHM".
+struct OutputReplyCase {
+  const char* name;
+  const char* reply;
+  double value;
+  const char* units;
+};
+
+class CalibratorOutputReplyTest : public CalibratorFixture, public ::testing::WithParamInterface<OutputReplyCase> {};
+
+TEST_P(CalibratorOutputReplyTest, ShowsTheReportedOrTheRequestedOutput) {
+  establish();
+  emulator.FixedReplies["OUT?"] = GetParam().reply;
+  link.ApplyInputSignal("20 KOHM");
+  ASSERT_EQ(panel.Outputs.size(), 1u);
+  EXPECT_DOUBLE_EQ(panel.Outputs[0].Value, GetParam().value);
+  EXPECT_EQ(panel.Outputs[0].Units, GetParam().units);
+}
+
+const OutputReplyCase kOutputReplies[] = {
+    {"ohms", "2.0000E+04,OHM,0E+00,0,0.00E+00", 20000, "OHM"},
+    {"volts", "2.0000E+00,V,0E+00,0,0.00E+00", 2, "V"},
+    {"blanks_around_fields", "  1.5E-03 ,  V  , 1E+04", 0.0015, "V"},
+    {"unit_to_the_end", "-2.0E-01,mV", -0.2, "mV"},
+    {"no_comma", "5", 5, ""},
+    {"empty", "", 20, "KOHM"},
+    {"no_number", "ERR,V,0", 20, "KOHM"},
+    {"no_value_field", ",OHM", 20, "KOHM"},
+    {"control_noise", "\x01\x02", 20, "KOHM"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Replies, CalibratorOutputReplyTest, ::testing::ValuesIn(kOutputReplies),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CalibratorOutputTest, CancelDuringThePollsEndsWithoutDisplayAndLeavesTheOutputUnsafe) {
+  establish();
+  emulator.OperateLagPolls = 10;
+  platform.After(700, [&] { flags.CancelRequested = true; });
+  link.ApplyInputSignal("10 V");
+  EXPECT_EQ(emulator.Commands, Lines({"ERR?", "OUT 10 V ; OPER ; *WAI", "OPER?", "OPER?"}));
+  EXPECT_TRUE(panel.Outputs.empty());
+  EXPECT_FALSE(link.CalOutputSafe);
+}
+
+TEST_F(CalibratorOutputTest, CancelBeforeAnApplySendsNothing) {
+  establish();
+  flags.CancelRequested = true;
+  link.ApplyInputSignal("10 V");
+  EXPECT_TRUE(emulator.Commands.empty());
+  EXPECT_TRUE(panel.Outputs.empty());
+  EXPECT_FALSE(link.CalOutputSafe);
+}
+
+TEST_F(CalibratorOutputTest, AStandbyIsSentEvenWhenCancelIsSet) {
+  establish();
+  link.ApplyInputSignal("100 V");
+  emulator.Commands.clear();
+  flags.CancelRequested = true;
+  link.StandbyCalibrator();
+  EXPECT_EQ(emulator.Commands, Lines({"OUT 0 V, 0 Hz ; STBY ; *WAI"}));
+  EXPECT_FALSE(emulator.Operating);
+  ASSERT_EQ(panel.Outputs.size(), 2u);
+  EXPECT_DOUBLE_EQ(panel.Outputs[1].Value, 0);
+  EXPECT_EQ(panel.Outputs[1].Units, "V");
+  EXPECT_TRUE(link.CalOutputSafe);
+}
+
+// Stop, then Quit while the apply still polls: Quit's standby runs inside the apply's wait.
+TEST_F(CalibratorOutputTest, QuitInsideAnApplyAfterStopPutsTheOutputToStandby) {
+  establish();
+  emulator.OperateLagPolls = 10;
+  bool safeAfterQuit = false;
+  platform.After(700, [&] {
+    flags.CancelRequested = true;  // Stop
+    link.StandbyCalibrator();      // Quit
+    link.SetCalibratorLocal();
+    safeAfterQuit = link.CalOutputSafe;
+  });
+  link.ApplyInputSignal("100 V");
+  EXPECT_EQ(emulator.Commands, Lines({"ERR?", "OUT 100 V ; OPER ; *WAI", "OPER?", "OUT 0 V, 0 Hz ; STBY ; *WAI",
+                                      "LOCAL", "OPER?"}));
+  EXPECT_FALSE(emulator.Operating);
+  EXPECT_TRUE(safeAfterQuit);
+}
+
+TEST_F(CalibratorOutputTest, AStandbyWhileSafeSendsNothingExceptAfterAnAcSignal) {
+  establish();
+  link.StandbyCalibrator();
+  link.RemoveInputSignal();
+  EXPECT_TRUE(emulator.Commands.empty());
+
+  link.ApplyInputSignal("2 V, 10 KHz");
+  EXPECT_TRUE(link.CalOutputAC);
+  link.RemoveInputSignal();
+  EXPECT_TRUE(link.CalOutputSafe);
+  EXPECT_TRUE(link.CalOutputAC);
+  emulator.Commands.clear();
+  link.StandbyCalibrator();  // safe, but the AC signal is parked at 0 V, 0 Hz
+  link.StandbyCalibrator();
+  EXPECT_EQ(emulator.Commands, Lines({"ERR?", "OUT 0 V, 0 Hz ; STBY ; *WAI", "OPER?", "OUT?"}));
+  EXPECT_FALSE(link.CalOutputAC);
+  EXPECT_TRUE(link.CalOutputSafe);
+}
+
+TEST_F(CalibratorOutputTest, RemovingAnAcSignalLeavesOneMillivoltInStandby) {
+  establish();
+  link.ApplyInputSignal("2 V, 10 KHz");
+  emulator.Commands.clear();
+  link.RemoveInputSignal();
+  EXPECT_EQ(emulator.Commands, Lines({"ERR?", "OUT 1 mV ; STBY ; *WAI", "OPER?", "OUT?"}));
+  EXPECT_DOUBLE_EQ(panel.Outputs.back().Value, 0.001);
+  EXPECT_TRUE(link.CalOutputSafe);
+
+  link.ApplyInputSignal("2 V");
+  EXPECT_FALSE(link.CalOutputAC);
+  emulator.Commands.clear();
+  link.RemoveInputSignal();
+  EXPECT_EQ(emulator.Commands[1], "OUT 0 V ; STBY ; *WAI");
+}
+
+TEST_F(CalibratorOutputTest, TemperatureSensorAndWireSettings) {
+  establish();
+  link.SetThermocoupleType(4);
+  link.SetRtdPt385();
+  link.ApplyTemperatureFar("1356.4");
+  EXPECT_EQ(emulator.Commands,
+            Lines({"TSENS_TYPE TC", "TC_TYPE T", "ERR?", "OUT 0 CEL ; OPER ; *WAI", "OPER?", "OUT?",
+                   "TSENS_TYPE RTD", "RTD_TYPE PT385", "ZCOMP WIRE4",
+                   "ERR?", "OUT 1356.4 FAR ; OPER ; *WAI", "OPER?", "OUT?", "ZCOMP WIRE4"}));
+  ASSERT_EQ(panel.Outputs.size(), 2u);
+  EXPECT_EQ(panel.Outputs[0].Units, "CEL");
+  EXPECT_DOUBLE_EQ(panel.Outputs[1].Value, 1356.4);
+  EXPECT_EQ(panel.Outputs[1].Units, "FAR");
+}
+
+TEST_F(CalibratorOutputTest, TheThermocoupleLetterIsTheLabelsFirstCharacter) {
+  establish();
+  const char* letters = "JTJJTT";
+  for (int i = 0; i < 6; ++i) {
+    emulator.Commands.clear();
+    link.SetThermocoupleType(i);
+    EXPECT_EQ(emulator.Commands.at(1), std::string("TC_TYPE ") + letters[i]) << i;
+  }
+}
+
+// Texts from outside the program's tables end up inside command lines.
+TEST_F(CalibratorOutputTest, ATypedValueCannotEndOrAddACommand) {
+  establish();
+  link.ApplyTemperatureFar("25\r\n*RST;OUT 1000 V");
+  link.SetZComp("WIRE4;LOCAL");
+  link.UutSetPort("9600\n");
+  EXPECT_EQ(emulator.Commands[1], "OUT 25*RSTOUT 1000 V FAR ; OPER ; *WAI");
+  EXPECT_EQ(emulator.Commands.back(), "UUT_SET 9600,XON,DBIT8,SBIT1,PNONE");
+  EXPECT_EQ(emulator.Commands.end()[-2], "ZCOMP WIRE4LOCAL");
+  EXPECT_TRUE(emulator.Remote);
+  EXPECT_EQ(emulator.Setting, "0 V");  // the calibrator refused the garbled setting
+}
+
+using CalibratorManualTest = CalibratorFixture;
+
+TEST_F(CalibratorManualTest, TheOperatorIsAskedToApplyAndTheSettingIsShown) {
+  manualMode();
+  link.ApplyInputSignal("200 mV");
+  ASSERT_EQ(platform.MessageBoxes.size(), 1u);
+  const auto& box = platform.MessageBoxes[0];
+  EXPECT_EQ(box.Text, "Apply an accurate input signal of 200 mV to the Meter");
+  EXPECT_EQ(box.Title, "Apply Input Signal");
+  EXPECT_EQ(box.Icon, MsgBoxIcon::Exclamation);
+  EXPECT_EQ(box.Buttons, MsgBoxButtons::OK);
+  ASSERT_EQ(panel.Outputs.size(), 1u);
+  EXPECT_DOUBLE_EQ(panel.Outputs[0].Value, 200);
+  EXPECT_EQ(panel.Outputs[0].Units, "mV");
+  EXPECT_FALSE(link.CalOutputSafe);
+  EXPECT_EQ(line().OpenCount, 0);
+  EXPECT_EQ(line().Written, "");
+}
+
+TEST_F(CalibratorManualTest, TheOperatorIsAskedToRemoveOnceAndZeroVoltsIsShown) {
+  manualMode();
+  link.ApplyInputSignal("2 V, 10 KHz");
+  link.StandbyCalibrator();
+  link.RemoveInputSignal();
+  link.StandbyCalibrator();
+  ASSERT_EQ(platform.MessageBoxes.size(), 2u);
+  EXPECT_EQ(platform.MessageBoxes[1].Text, "Remove any input signal from the meter");
+  EXPECT_EQ(platform.MessageBoxes[1].Title, "Remove Input");
+  EXPECT_EQ(platform.MessageBoxes[1].Icon, MsgBoxIcon::Exclamation);
+  EXPECT_DOUBLE_EQ(panel.Outputs.back().Value, 0);
+  EXPECT_EQ(panel.Outputs.back().Units, "V");
+  EXPECT_TRUE(link.CalOutputSafe);
+  EXPECT_FALSE(link.CalOutputAC);
+}
+
+TEST_F(CalibratorManualTest, SensorSettingsLeaveOnlyTheApplyPrompts) {
+  manualMode();
+  link.ResetCalibrator();
+  link.SetCalibratorRemote();
+  link.SetThermocoupleType(0);
+  link.SetRtdPt385();
+  link.ApplyTemperatureFar("98.6");
+  link.SetCalibratorLocal();
+  ASSERT_EQ(platform.MessageBoxes.size(), 2u);
+  EXPECT_EQ(platform.MessageBoxes[0].Text, "Apply an accurate input signal of 0 CEL to the Meter");
+  EXPECT_EQ(platform.MessageBoxes[1].Text, "Apply an accurate input signal of 98.6 FAR to the Meter");
+  EXPECT_EQ(line().Written, "");
+}
+
+TEST(CalibratorSettingParseTest, ValueBeforeTheBlankAndUnitCutByItsFirstLetter) {
+  struct Case {
+    const char* setting;
+    double value;
+    const char* units;
+  };
+  const Case cases[] = {
+      {"2 V, 10 KHz", 2, "V"},  {"-200 mV", -200, "mV"},  {"20 KOHM", 20, "KOHM"}, {"0 CEL", 0, "CEL"},
+      {"1356.4 FAR", 1356.4, "FAR"}, {"387.55 OHM", 387.55, "OHM"}, {"20 mA", 20, "mA"}, {"5 A", 5, "A"},
+      {"12", 12, ""},           {"3 ", 3, ""},
+  };
+  for (const auto& c : cases) {
+    const auto [value, units] = CalibratorLink::CalibratorSettingParse(c.setting);
+    EXPECT_DOUBLE_EQ(value, c.value) << c.setting;
+    EXPECT_EQ(units, c.units) << c.setting;
+  }
+}
+
+}  // namespace
+}  // namespace tarvix
