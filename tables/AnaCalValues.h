@@ -29,6 +29,11 @@ inline constexpr std::array<int, AnaCalValueCount> AnaCalCharPos = {
     13,           9,             5,            1,            21,
     17,           37,            33,           29,           25};
 
+// Section "AnaCal" holds the analog-output settings and, in files of earlier versions, the values under their older
+// names; "InitFile" is the older file of the start image, optionally followed by the DAC-type digit.
+inline constexpr std::string_view AnaCalSection = "AnaCal";
+inline constexpr std::string_view OlderAnaCalImageFile = "InitFile";
+
 inline constexpr std::string_view DefaultAnaCalImage = "FA2001E0FD700048" "FD700048FA2001E0FD700048";
 
 // The length a stored value j has: eight hex digits for a paired value, four for a dual-DAC one.

@@ -12,8 +12,6 @@ namespace {
 
 constexpr int AN = 9;
 constexpr int CounterMeter = 3;  // MeterKind "CTR"
-constexpr std::string_view OlderAnaCalSection = "AnaCal";
-constexpr std::string_view OlderImageFile = "InitFile";
 
 constexpr std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
@@ -28,13 +26,13 @@ void CalibrationWords::LoadAnaCalDefaults(bool& AnaCalDirty) {
   bool needImage = false;
   for (int j = 0; j < AnaCalValueCount; ++j) {
     if (AnaCalValueFromIni[at(j)]) continue;
-    const std::string older = ini_.GetIniValue(OlderAnaCalSection, AnaCalLegacyKeys[at(j)]);
+    const std::string older = ini_.GetIniValue(AnaCalSection, AnaCalLegacyKeys[at(j)]);
     if (text::IsHex(older, 4)) words[at(j)] = text::ToUpper(older);
     else needImage = true;
   }
   if (needImage) {
     // The start image of earlier versions; a short one supplies CG, CO, VG and VO only.
-    std::optional<ItemReader> file = ItemReader::Open(olderFile(OlderImageFile));
+    std::optional<ItemReader> file = ItemReader::Open(olderFile(OlderAnaCalImageFile));
     const std::string item = file ? file->ReadItem().value_or("") : "";
     std::string image(DefaultAnaCalImage);
     if (item.size() >= AnaCalImageLength) image = item.substr(0, AnaCalImageLength);

@@ -6,19 +6,23 @@ Tables::Tables(Platform& platform, std::filesystem::path folder) : Ini(platform,
 
 void Tables::InitTables() {
   Ini.IniWriteEnabled = false;
+  CalibWords.GainsDirty = false;
+  CalibWords.CalibValuesDirty = false;
+  AnaCal.AnaCalDirty = false;
 
   // The order is binding: the calibration words need the slopes, and the analog-output section comes last because
   // the calibration words may mark it for rewriting.
   Ini.LoadIniFile();
   Settings.LoadComms();
-  // The calibration-word sections load here: slopes ("Gains"), then words ("CalibValues").
+  CalibWords.LoadGains();
+  CalibWords.LoadCalibValues(AnaCal.AnaCalDirty);
   Settings.LoadRatios();
   Settings.LoadISource();
   Settings.LoadQuasiDiode();
   Settings.LoadVFLimits();
   Plans.LoadFilters(Ini);
   Settings.LoadSFNames();
-  // The analog-output section ("AnaCal") loads here, last.
+  AnaCal.LoadAnaCal();
 
   Ini.IniWriteEnabled = true;
   Ini.SaveIniFile();

@@ -4,9 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "tables/AnaCalSettings.h"
+#include "tables/CalibrationWords.h"
 #include "tables/CommsSettings.h"
 #include "tables/IniStore.h"
 #include "tables/ProcedureButtons.h"
+#include "tables/RangeCodeText.h"
 #include "tables/SettingsSections.h"
 #include "tables/StepPlans.h"
 
@@ -14,9 +17,9 @@ namespace tarvix {
 
 class Platform;
 
-// The tables module: the board selection every table is read through, the step plans, the settings store and the
-// settings sections. The constant tables themselves (captions, layouts, plans, range names, board-type names) are
-// in their own headers.
+// The tables module: the board selection every table is read through, the step plans, the settings store, the
+// settings sections and the calibration-word model. The constant tables themselves (captions, layouts, plans, range
+// names, board-type names) are in their own headers.
 class Tables {
  public:
   // `folder` holds the settings file and the older settings files; empty means the working directory.
@@ -41,6 +44,9 @@ class Tables {
   SettingsSections Settings{Ini, Comms};
   ProcedureButtons Buttons{CurrentTab, CurrentSCType};
   StepPlans Plans{CurrentSCType};
+  CalibrationWords CalibWords{Ini};
+  AnaCalSettings AnaCal{Ini};
+  RangeCodeDecoder RangeCodes;
 };
 
 }  // namespace tarvix
