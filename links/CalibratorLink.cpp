@@ -4,6 +4,7 @@
 
 #include "links/CalibratorTexts.h"
 #include "platform/Text.h"
+#include "tables/RangeNames.h"
 
 namespace tarvix {
 
@@ -27,9 +28,6 @@ constexpr int kErrorRepliesMax = 32;
 constexpr std::int32_t kUnansweredLimitMs = 30000;
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
-// Placeholder until the thermocouple labels land in tables.
-std::string thermocoupleLetter(int i) { return (i == 1 || i == 4 || i == 5) ? "T" : "J"; }
 
 // True when the text starts, after blanks, with a number (an optional sign, then a digit or a point and a digit).
 bool hasLeadingNumber(std::string_view text) {
@@ -284,9 +282,10 @@ void CalibratorLink::StandbyCalibrator() {
 }
 
 void CalibratorLink::SetThermocoupleType(int labelIndex) {
-  if (automatic()) {
+  // An index that names no label names no type either: the calibrator keeps the one it has.
+  if (automatic() && labelIndex >= 0 && labelIndex < static_cast<int>(TCLabels.size())) {
     SendCalibratorCommand(calcmd::SensorTc);
-    SendCalibratorCommand(std::string(calcmd::TcType) + thermocoupleLetter(labelIndex));
+    SendCalibratorCommand(std::string(calcmd::TcType) + TCLabels[static_cast<std::size_t>(labelIndex)].front());
   }
   ApplyInputSignal(std::string(calcmd::ZeroCelsius));
 }

@@ -231,6 +231,9 @@ TEST_F(CalibratorOutputTest, TheThermocoupleLetterIsTheLabelsFirstCharacter) {
     link.SetThermocoupleType(i);
     EXPECT_EQ(emulator.Commands.at(1), std::string("TC_TYPE ") + letters[i]) << i;
   }
+  emulator.Commands.clear();
+  link.SetThermocoupleType(10);
+  EXPECT_EQ(emulator.Commands.at(1), "OUT 0 CEL ; OPER ; *WAI");
 }
 
 // Texts from outside the program's tables end up inside command lines.
