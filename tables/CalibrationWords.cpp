@@ -235,7 +235,8 @@ void CalibrationWords::LoadGains() {
     if (!typeAndSuffix) continue;
     const std::int64_t a = hexValue(typeAndSuffix->second);
     const double g = text::Val(ini_.GetIniValue(GainsSection, key));
-    if (usableSlope(g) && isCalWord(a)) fileSlopes[at(typeAndSuffix->first)][at(a - FirstCalWord)] = static_cast<float>(g);
+    if (usableSlope(g) && isCalWord(a))
+      fileSlopes[at(typeAndSuffix->first)][at(static_cast<int>(a) - FirstCalWord)] = static_cast<float>(g);
   }
   // A stored slope replaces only the slope of a word the type has; any difference rewrites the section.
   for (int t = 0; t < SCTypeCount; ++t) {
@@ -276,7 +277,8 @@ void CalibrationWords::readCalibValuesKey(const std::string& key) {
     if (k >= 0 && text::IsHex(value, AnaCalValueLength(k))) stored[at(k)] = text::ToUpper(value);
   } else if (t == VF) {
     const std::int64_t k = hexValue(suffix) - FirstVFCalAddress;
-    if (k >= 0 && k % 3 == 0 && k / 3 < 3 && text::IsHex(value, 12)) stored[at(static_cast<int>(k / 3))] = text::ToUpper(value);
+    if (k >= 0 && k % 3 == 0 && k / 3 < 3 && text::IsHex(value, 12))
+      stored[at(static_cast<int>(k / 3))] = text::ToUpper(value);
   } else {
     const std::int64_t a = hexValue(suffix);
     if (isCalWord(a) && text::IsHex(value, 4)) stored[at(static_cast<int>(a - FirstCalWord))] = text::ToUpper(value);

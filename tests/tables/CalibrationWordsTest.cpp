@@ -66,7 +66,7 @@ TEST_F(CalibrationWordsTest, SecondStartRewritesNothing) {
   EXPECT_FALSE(ini.IniDirty);
   EXPECT_FALSE(AnaCalDirty);
   EXPECT_EQ(ini.FindIniSection("Gains"), 0);  // not moved to the end
-  EXPECT_EQ(words.AnaCalValueFromIni, (std::array<bool, 10>{true, true, true, true, true, true, true, true, true, true}));
+  for (bool fromIni : words.AnaCalValueFromIni) EXPECT_TRUE(fromIni);
 }
 
 TEST_F(CalibrationWordsTest, TableSlopesAreWrittenInTheirShortestForm) {
