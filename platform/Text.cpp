@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <limits>
+#include <system_error>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -63,8 +66,14 @@ double Val(std::string_view text) {
     }
     if (expDigits) number += exponent;
   }
-  const double v = std::strtod(number.c_str(), nullptr);
-  return std::isfinite(v) ? v : 0.0;
+  if (number.front() == '+') number.erase(0, 1);
+  if (number.front() == '.' || (number.front() == '-' && number.size() > 1 && number[1] == '.')) {
+    number.insert(number.front() == '-' ? 1 : 0, "0");
+  }
+  double v = 0.0;
+  // Read without the locale: "1.5" is one and a half whatever the desktop's decimal sign.
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), v);
+  return result.ec == std::errc() && std::isfinite(v) ? v : 0.0;
 }
 
 std::string FormatPattern(double value, std::string_view pattern) {
@@ -77,13 +86,15 @@ std::string FormatPattern(double value, std::string_view pattern) {
   int forcedIntDigits = 0;
   for (char c : intPart) forcedIntDigits += c == '0';
 
-  // Halves away from zero, as the formatter rounds; the small nudge keeps 0.15 (binary 0.1499...) at 0.2.
+  // Halves away from zero, as the formatter rounds; the relative nudge of a few units in the last place keeps 0.15
+  // (binary 0.1499...) at 0.2 without moving values that are not that close to a half.
   const double scale = std::pow(10.0, decimals);
   const double scaled = std::fabs(value) * scale;
-  const double rounded = std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled));
+  const double rounded = std::floor(scaled + 0.5 + scaled * 4 * std::numeric_limits<double>::epsilon());
   char buffer[512];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded / scale);
-  std::string digits(buffer);
+  // Printed without the locale, so a decimal comma of the desktop never reaches instrument or settings text.
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded / scale, std::chars_format::fixed, decimals);
+  std::string digits(buffer, result.ptr);
   std::string intDigits = digits.substr(0, digits.find('.'));
   std::string decDigits = decimals > 0 ? digits.substr(digits.find('.') + 1) : std::string();
 
