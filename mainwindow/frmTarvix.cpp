@@ -6,10 +6,12 @@ using forms::Alignment;
 using forms::ParkedLeft;
 namespace colours = forms::colours;
 
-frmTarvix::frmTarvix(Platform& platform, Waits& waits, LinkFlags& flags)
-    : platform_(platform), waits_(waits), flags_(flags), form_("frmTarvix", platform) {
+frmTarvix::frmTarvix(Platform& platform, Waits& waits, LinkFlags& flags, Tables& tables)
+    : platform_(platform), waits_(waits), flags_(flags), tables_(tables), form_("frmTarvix", platform) {
   layOutSharedControls();
   layOutGrids();
+  jumpers_ = std::make_unique<JumperDiagram>(*this, tables_.CurrentSCType);
+  inputWiring_ = std::make_unique<InputWiringDiagram>(*this, tables_.CurrentSCType);
   cmdQuit.Click = [this] { cmdQuit_Click(); };
   form_.QueryClose = [this] { cmdQuit_Click(); };
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "links/LinkFlags.h"
 #include "links/Waits.h"
+#include "mainwindow/InputWiringDiagram.h"
+#include "mainwindow/JumperDiagram.h"
 #include "platform/Platform.h"
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/ControlArray.h"
@@ -15,6 +18,7 @@
 #include "platform/forms/OptionButton.h"
 #include "platform/forms/Shape.h"
 #include "platform/forms/TabStrip.h"
+#include "tables/Tables.h"
 
 namespace tarvix {
 
@@ -26,7 +30,7 @@ class frmTarvix {
   static constexpr int ProcButtonCount = 17;
   static constexpr forms::Twips PageLeft = 1760;
 
-  frmTarvix(Platform& platform, Waits& waits, LinkFlags& flags);
+  frmTarvix(Platform& platform, Waits& waits, LinkFlags& flags, Tables& tables);
   frmTarvix(const frmTarvix&) = delete;
   frmTarvix& operator=(const frmTarvix&) = delete;
 
@@ -43,10 +47,15 @@ class frmTarvix {
   // Makes `page` the only visible page and parks the jumper, wiring and value panels; outside 0..18 hides all.
   void ShowCalibPage(int page);
 
+  // The jumper and input wiring drawings of the procedure pages.
+  JumperDiagram& jumpers() { return *jumpers_; }
+  InputWiringDiagram& inputWiring() { return *inputWiring_; }
+
  private:
   Platform& platform_;
   Waits& waits_;
   LinkFlags& flags_;
+  Tables& tables_;
   forms::Form form_;
 
  public:
@@ -106,6 +115,8 @@ class frmTarvix {
   int CurrentTab = 0;          // the BoardGroup whose procedures the buttons show
   int CurrentStepCode = -1;    // the step of the procedure running, -1 none
   int CurrentJumperBlock = 0;  // the jumper drawing of the current board
+  int DiagramRange = 0;        // the range the range page's drawings show
+  int CableKindShown = -1;     // the AC3 input cable last announced, -1 none
 
   // Grid layout values for the procedure pages (twips or row counts).
   std::int32_t CalGridRowHeight = 0;
@@ -122,6 +133,9 @@ class frmTarvix {
   void layOutSharedControls();
   void layOutGrids();
   bool quitting_ = false;
+  // Built once the frames they draw in exist.
+  std::unique_ptr<JumperDiagram> jumpers_;
+  std::unique_ptr<InputWiringDiagram> inputWiring_;
 };
 
 }  // namespace tarvix

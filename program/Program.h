@@ -4,6 +4,7 @@
 #include "links/Waits.h"
 #include "mainwindow/frmTarvix.h"
 #include "platform/Platform.h"
+#include "tables/Tables.h"
 
 namespace tarvix {
 
@@ -21,11 +22,13 @@ class Program {
   frmTarvix& MainWindow() { return mainWindow_; }
   Waits& waits() { return waits_; }
   LinkFlags& flags() { return flags_; }
+  Tables& tables() { return tables_; }
 
  private:
   Platform& platform_;
   Waits waits_;
   LinkFlags flags_;
+  Tables tables_;
   frmTarvix mainWindow_;
 };
 
