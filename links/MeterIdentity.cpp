@@ -12,10 +12,8 @@ constexpr int kBoardWord = 0x15;  // low byte the board code, high byte the CONF
 constexpr int kRangeWord = 0x10;
 constexpr int kFilterWord = 0x11;  // high byte OPTIONS, low byte FILTER
 constexpr int kOptionsByte = 0x30;
-constexpr int kControlWord = 0x12;
 constexpr int kScaleWordsAddress = 5;  // words 5..3: OFFSET and SCALE
 constexpr int kSwitchUnitWordsAddress = 5;
-constexpr int kCounterKind = 3;
 constexpr int kThermocoupleType = 3;
 constexpr int kVFType = 4;
 
@@ -114,7 +112,7 @@ void MeterLink::BuildMeterName() {
 void MeterLink::IdentifySignalConditioner() {
   MeterSCType = -1;
   ReadMeterIdentity();
-  if (IdentifiedMeterKind == kCounterKind) {
+  if (IdentifiedMeterKind == CounterKind) {
     MeterSCType = kVFType;
     return;
   }
@@ -129,7 +127,7 @@ void MeterLink::IdentifySignalConditioner() {
 void MeterLink::SetMeterIdentity(int kind, bool xmtr, int scType, const std::string& boardCode) {
   const std::string kindDigits = std::to_string(xmtr ? kind + 4 : kind);
   WriteNvmLowByte(kIdentityWord, "0" + kindDigits.substr(kindDigits.size() - 1));
-  if (kind != kCounterKind) {
+  if (kind != CounterKind) {
     const std::string rangeCode = DefaultRangeCode(scType);
     if (!rangeCode.empty()) WriteRangeCode(rangeCode);
     WriteNvmLowByte(kBoardWord, boardCode);
@@ -214,13 +212,13 @@ void MeterLink::ResetMeterDefaults() {
   WriteScaleWords(kDefaultScale);
 }
 
-// The switch unit sits at address "2"; talking to it must not take a counter's restart wait.
+// Talking to the switch unit must not take the restart wait of a counter under calibration.
 void MeterLink::writeSwitchUnitWords(const std::string& words) {
   const int kind = IdentifiedMeterKind;
   IdentifiedMeterKind = 1;
-  SetMeterAddress("2");
+  SetMeterAddress(std::string(SwitchUnit));
   WriteNvmWords(kSwitchUnitWordsAddress, words, "");
-  SetMeterAddress("1");
+  SetMeterAddress(std::string(MeterUnit));
   IdentifiedMeterKind = kind;
 }
 

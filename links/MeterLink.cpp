@@ -10,10 +10,8 @@ constexpr char kCarriageReturn = '\r';
 constexpr std::int32_t kSilenceMs = 1000;         // a pause this long ends a reply
 constexpr std::int32_t kRestartMs = 1750;         // a meter restarts after an NVM access without "Z"
 constexpr std::int32_t kCounterRestartMs = 5000;  // a counter announces its restart on the line
-constexpr int kCounterKind = 3;
 constexpr int kBytesAddress = 0x32;  // two bytes that every meter answers, read to find it
 constexpr std::string_view kIdentityQuery = "X16DZ";
-constexpr int kControlWord = 0x12;
 constexpr int kCounterControlWord = 0x1E;
 // A high hex digit, and the same digit with its value-2 bit set (bit 0x2000 of the word).
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
@@ -34,7 +32,7 @@ MeterLink::MeterLink(Platform& platform, Waits& waits, LinkFlags& flags, const C
 
 void MeterLink::InitMeterModule() {
   Simulator.SeedRandomFromClock();
-  UnitAddress = "1";
+  UnitAddress = MeterUnit;
   IdentifiedMeterKind = -1;
   MeterName.clear();
   MeterBoardCode.clear();
@@ -132,7 +130,7 @@ void MeterLink::SendMeterCZ() {
 void MeterLink::SendMeterV6() { SendMeterCommand("V6"); }
 
 void MeterLink::WaitMeterRestart() {
-  if (IdentifiedMeterKind == kCounterKind) {
+  if (IdentifiedMeterKind == CounterKind) {
     WaitCounterRestart();
   } else {
     waits_.Delay(kRestartMs);
@@ -140,7 +138,7 @@ void MeterLink::WaitMeterRestart() {
 }
 
 void MeterLink::WaitCounterRestart() {
-  if (flags_.SimulationMode() || IdentifiedMeterKind != kCounterKind) return;
+  if (flags_.SimulationMode() || IdentifiedMeterKind != CounterKind) return;
   if (meterOnOwnPort()) {
     if (waitForInput(kCounterRestartMs, false)) comDPM_.Input();
   } else if (passThrough_) {
@@ -150,17 +148,17 @@ void MeterLink::WaitCounterRestart() {
 
 LinkResult MeterLink::EstablishMeter() {
   flags_.CancelRequested = false;
-  SetMeterAddress("1");
+  SetMeterAddress(std::string(MeterUnit));
   if (flags_.SimulationMode()) return {};
 
   if (meterOnOwnPort()) {
     if (comDPM_.PortOpen()) comDPM_.Close();
+    comDPM_.SetRTSEnable(true);
     const PortError opened = comDPM_.Open(comms_.DpmPort, PortSettings);
     if (!opened.ok()) {
       MeterError = opened.Text;
       return {opened.Number, opened.Text};
     }
-    comDPM_.SetRTSEnable(true);
     comDPM_.SetDTREnable(true);
   } else if (passThrough_) {
     passThrough_->UutSetPort(std::string(PassThroughBaud));
@@ -183,7 +181,7 @@ LinkResult MeterLink::EstablishMeter() {
   // The two bytes go back with bit 0x2000 set, only to a meter we know and only when they are hex throughout.
   const auto digit = kHexDigits.find(g[0]);
   if (IdentifiedMeterKind != -1 && digit != std::string_view::npos && text::IsHex(g, 4)) {
-    const int word = IdentifiedMeterKind == kCounterKind ? kCounterControlWord : kControlWord;
+    const int word = IdentifiedMeterKind == CounterKind ? kCounterControlWord : kControlWord;
     WriteNvmWords(word, kWithBit2[digit] + g.substr(1), "");
   }
   return {};

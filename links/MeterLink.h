@@ -26,6 +26,9 @@ class MeterLink {
   // Unit counts 1..35 of an addressed command, as one character each.
   static constexpr std::string_view CountChars = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   static constexpr int MaxUnitsPerCommand = 35;
+  static constexpr int CounterKind = 3;  // the MeterKind of a counter (CTR), with its own restart
+  static constexpr std::string_view MeterUnit = "1";   // unit address of the meter under calibration
+  static constexpr std::string_view SwitchUnit = "2";  // unit address of the second meter, the output switch
   static constexpr std::string_view PortSettings = "9600,n,8,1";
   static constexpr std::string_view PassThroughBaud = "9600";
   static constexpr std::string_view MeterNotFoundText = "Meter not found";
@@ -42,7 +45,7 @@ class MeterLink {
   void SetPassThrough(MeterPassThrough* passThrough) { passThrough_ = passThrough; }
 
   // Link state.
-  std::string UnitAddress = "1";  // "1" the meter, "2" the switch unit
+  std::string UnitAddress{MeterUnit};  // MeterUnit, or SwitchUnit while the switch is set
   std::string MeterReplyBuffer;   // the reply being assembled; in simulation the simulator's last answer
   std::string MeterError;         // why the last EstablishMeter failed, for the set-up page
 
@@ -113,6 +116,8 @@ class MeterLink {
   void SetSwitchMode(const std::string& mode);
 
  private:
+  static constexpr int kControlWord = 0x12;  // set up by the opening of the link and by the defaults
+
   bool meterOnOwnPort() const { return comms_.DpmPort != 0; }
   // Waits, processing events, until `ready` holds or `ms` have passed (or a cancel, when it ends the wait).
   bool waitFor(std::int32_t ms, bool endOnCancel, const std::function<bool()>& ready);

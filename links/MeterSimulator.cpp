@@ -93,7 +93,7 @@ void MeterSimulator::SimulateMeterCommand(const std::string& command, const std:
 }
 
 void MeterSimulator::simulateWrite(const std::string& command, const std::string& unitAddress) {
-  if (unitAddress != "1") {
+  if (unitAddress != MeterLink::MeterUnit) {
     // The switch unit: its first 24 data bits name the position, shown on the output panel.
     if (command.size() < 10) return;
     if (const auto position = text::ParseHex(std::string_view(command).substr(4, 6))) {
