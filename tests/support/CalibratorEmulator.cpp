@@ -1,8 +1,12 @@
 #include "tests/support/CalibratorEmulator.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
+
+#include "tests/support/PtyPair.h"
 
 namespace tarvix::testing {
 
@@ -39,6 +43,23 @@ std::optional<std::pair<std::size_t, std::size_t>> blockHeader(std::string_view 
 }
 
 }  // namespace
+
+CalibratorEmulator::~CalibratorEmulator() {
+  if (pty_) pty_->StopReader();
+}
+
+void CalibratorEmulator::AttachTo(PtyPair& pty) {
+  pty_ = &pty;
+  const auto start = std::chrono::steady_clock::now();
+  sink_ = [this](std::string_view bytes, std::int64_t delayMs) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    (void)pty_->Write(bytes);  // a far end that stopped reading loses the answer, as on a real line
+  };
+  pty.StartReader([this, start](std::string_view chunk) {
+    const auto since = std::chrono::steady_clock::now() - start;
+    Receive(chunk, std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+  });
+}
 
 void CalibratorEmulator::AttachTo(MemorySerialPort& line) {
   line.Attach(this);

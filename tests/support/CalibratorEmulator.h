@@ -13,16 +13,27 @@
 
 namespace tarvix::testing {
 
+class PtyPair;
+
 // A programmable calibrator at the far end of a serial line, speaking the byte protocol: commands end with LF,
 // replies with CR LF, several commands on one line are separated by ";". It keeps an output (setting, operate or
 // standby), answers the queries, carries meter frames to and from the meter behind its pass-through port, and can
 // be made silent, slow, chatty or garbling. The same protocol logic serves an in-memory line and a real one.
 class CalibratorEmulator : public SerialDevice {
  public:
+  CalibratorEmulator() = default;
+  ~CalibratorEmulator() override;
+  CalibratorEmulator(const CalibratorEmulator&) = delete;
+  CalibratorEmulator& operator=(const CalibratorEmulator&) = delete;
+
   // Where the answers go: `bytes` are to reach the program `delayMs` after the command that caused them.
   using Sink = std::function<void(std::string_view bytes, std::int64_t delayMs)>;
 
+  // Answers through the in-memory line, in virtual time.
   void AttachTo(MemorySerialPort& line);
+  // Reads commands on the master and answers there in real time. The pair must outlive the emulator; stop its
+  // reader before looking at the state below.
+  void AttachTo(PtyPair& pty);
   void SetSink(Sink sink) { sink_ = std::move(sink); }
 
   // SerialDevice: bytes the program wrote, at time `now` (ms).
@@ -42,7 +53,7 @@ class CalibratorEmulator : public SerialDevice {
   std::function<std::string(const std::string& reply)> Garble;
   // The meter behind the pass-through port: a frame in, what the meter sends back.
   std::function<std::string(const std::string& frame)> PassThroughMeter;
-  // Unsolicited bytes: `text` every `everyMs` for `forMs`, from now.
+  // Unsolicited bytes on the in-memory line: `text` every `everyMs` for `forMs`, from now.
   void Babble(const std::string& text, std::int64_t everyMs, std::int64_t forMs);
 
   // State.
@@ -73,6 +84,7 @@ class CalibratorEmulator : public SerialDevice {
   std::string uutBlock();
 
   Sink sink_;
+  PtyPair* pty_ = nullptr;
   std::string input_;
   std::int64_t busyUntil_ = 0;
   int lagLeft_ = 0;
