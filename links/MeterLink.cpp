@@ -154,7 +154,7 @@ LinkResult MeterLink::EstablishMeter() {
   if (meterOnOwnPort()) {
     if (comDPM_.PortOpen()) comDPM_.Close();
     comDPM_.SetRTSEnable(true);
-    const PortError opened = comDPM_.Open(comms_.DpmPort, PortSettings);
+    const PortError opened = comDPM_.Open(comms_.DpmPort, InstrumentPortSettings);
     if (!opened.ok()) {
       MeterError = opened.Text;
       return {opened.Number, opened.Text};

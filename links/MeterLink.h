@@ -10,6 +10,7 @@
 #include "links/MeterPassThrough.h"
 #include "links/MeterSimulator.h"
 #include "links/OutputPanel.h"
+#include "links/PortSettings.h"
 #include "links/Waits.h"
 #include "platform/Platform.h"
 #include "platform/serial/SerialPort.h"
@@ -29,7 +30,6 @@ class MeterLink {
   static constexpr int CounterKind = 3;  // the MeterKind of a counter (CTR), with its own restart
   static constexpr std::string_view MeterUnit = "1";   // unit address of the meter under calibration
   static constexpr std::string_view SwitchUnit = "2";  // unit address of the second meter, the output switch
-  static constexpr std::string_view PortSettings = "9600,n,8,1";
   static constexpr std::string_view PassThroughBaud = "9600";
   static constexpr std::string_view MeterNotFoundText = "Meter not found";
   // The meter hangs on the calibrator's pass-through port but no calibrator link carries its frames.

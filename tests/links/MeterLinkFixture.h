@@ -29,7 +29,7 @@ class MeterLinkFixture : public ::testing::Test {
   testing::MemorySerialPort& line() { return platform.Port(0); }
 
   // The port as EstablishMeter leaves it, without its traffic.
-  void openPort() { ASSERT_TRUE(port->Open(comms.DpmPort, MeterLink::PortSettings).ok()); }
+  void openPort() { ASSERT_TRUE(port->Open(comms.DpmPort, InstrumentPortSettings).ok()); }
 
   // Both instruments replaced by the simulators, as the simulation toggle does.
   void simulate() {
