@@ -25,6 +25,8 @@ class ControlObserver {
   virtual ~ControlObserver() = default;
   virtual void ControlChanged(Control& control, Property what) = 0;
   virtual void FormChanged(Form& form) = 0;
+  // The form is being destroyed: drop every reference to it and to its controls.
+  virtual void FormDestroyed(Form& /*form*/) {}
 };
 
 }  // namespace tarvix::forms

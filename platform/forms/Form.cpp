@@ -1,10 +1,14 @@
 #include "platform/forms/Form.h"
 
+#include <utility>
+
 namespace tarvix::forms {
 
 Form::Form(std::string name, TextMeasurer& measurer) : name_(std::move(name)), measurer_(measurer) {}
 
-Form::~Form() { observer_ = nullptr; }
+Form::~Form() {
+  if (ControlObserver* observer = std::exchange(observer_, nullptr)) observer->FormDestroyed(*this);
+}
 
 Control* Form::Find(const std::string& name, int index) const {
   for (const auto& c : controls_) {

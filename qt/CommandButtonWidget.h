@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPushButton>
+
+#include "platform/forms/CommandButton.h"
+#include "qt/InputGate.h"
+#include "qt/MirrorWidget.h"
+
+namespace tarvix::qt {
+
+class CommandButtonWidget : public QPushButton, public MirrorWidget {
+ public:
+  CommandButtonWidget(forms::CommandButton& button, InputGate& gate, QWidget* parent);
+
+  QWidget& Widget() override { return *this; }
+  void SyncContent(forms::Property what) override;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  forms::CommandButton& button_;
+  InputGate& gate_;
+};
+
+}  // namespace tarvix::qt

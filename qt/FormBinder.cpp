@@ -1,0 +1,181 @@
+#include "qt/FormBinder.h"
+
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/CommandButton.h"
+#include "platform/forms/FlexGrid.h"
+#include "platform/forms/Frame.h"
+#include "platform/forms/OptionButton.h"
+#include "platform/forms/TabStrip.h"
+#include "platform/forms/TextBox.h"
+#include "qt/CheckBoxWidget.h"
+#include "qt/CommandButtonWidget.h"
+#include "qt/FrameWidget.h"
+#include "qt/GridView.h"
+#include "qt/OptionButtonWidget.h"
+#include "qt/PaintedControls.h"
+#include "qt/QtConvert.h"
+#include "qt/TabStripWidget.h"
+#include "qt/TextBoxWidget.h"
+
+namespace tarvix::qt {
+
+namespace {
+
+constexpr forms::Property everything[] = {forms::Property::Geometry, forms::Property::Visible,
+                                          forms::Property::Enabled,  forms::Property::Colours,
+                                          forms::Property::Font,     forms::Property::Caption};
+
+}  // namespace
+
+FormBinder::FormBinder(forms::Form& form) : form_(&form), window_(std::make_unique<FormWindow>(form, gate_)) {
+  window_->Activated = [this] { focusFromModel(); };
+  // Containers come before their contents in creation order, so each host exists when its controls are built.
+  for (const auto& control : form.Controls()) mirror(*control);
+  FormChanged(form);
+  form.setObserver(this);
+}
+
+FormBinder::~FormBinder() {
+  gate_.Detach();
+  if (form_) form_->setObserver(nullptr);
+}
+
+Surface& FormBinder::hostOf(forms::Control* container) {
+  if (container) {
+    const Mirror& m = mirror(*container);
+    if (auto* surface = m.windowed ? dynamic_cast<Surface*>(&m.windowed->Widget()) : nullptr) return *surface;
+  }
+  return *window_;
+}
+
+MirrorWidget* FormBinder::createWidget(forms::Control& control, Surface& host) {
+  switch (control.Kind()) {
+    case forms::ControlKind::CommandButton:
+      return new CommandButtonWidget(static_cast<forms::CommandButton&>(control), gate_, &host);
+    case forms::ControlKind::OptionButton:
+      return new OptionButtonWidget(static_cast<forms::OptionButton&>(control), gate_, &host);
+    case forms::ControlKind::CheckBox:
+      return new CheckBoxWidget(static_cast<forms::CheckBox&>(control), gate_, &host);
+    case forms::ControlKind::TextBox:
+      return new TextBoxWidget(static_cast<forms::TextBox&>(control), gate_, &host);
+    case forms::ControlKind::Frame:
+      return new FrameWidget(static_cast<forms::Frame&>(control), gate_, &host);
+    case forms::ControlKind::TabStrip:
+      return new TabStripWidget(static_cast<forms::TabStrip&>(control), gate_, &host);
+    case forms::ControlKind::FlexGrid:
+      return new GridView(static_cast<forms::FlexGrid&>(control), gate_, &host);
+    case forms::ControlKind::Label:
+    case forms::ControlKind::Shape:
+    case forms::ControlKind::Line:
+    case forms::ControlKind::Image:
+      break;
+  }
+  return nullptr;
+}
+
+// A control added after the binder was made is mirrored when it first reports a change.
+FormBinder::Mirror& FormBinder::mirror(forms::Control& control) {
+  if (auto it = mirrors_.find(&control); it != mirrors_.end()) return it->second;
+  Surface& host = hostOf(control.Container());
+  Mirror m{createWidget(control, host), &host};
+  if (!m.windowed) host.AddItem(control);
+  Mirror& stored = mirrors_[&control] = m;
+  for (forms::Property what : everything) apply(control, stored, what);
+  return stored;
+}
+
+QWidget* FormBinder::WidgetOf(forms::Control& control) {
+  const Mirror& m = mirror(control);
+  return m.windowed ? &m.windowed->Widget() : nullptr;
+}
+
+Surface* FormBinder::SurfaceOf(forms::Control& control) {
+  return mirror(control).host;
+}
+
+void FormBinder::ControlChanged(forms::Control& control, forms::Property what) {
+  const Mirror& m = mirror(control);
+  apply(control, m, what);
+}
+
+void FormBinder::apply(forms::Control& control, const Mirror& m, forms::Property what) {
+  InputGate::Shut shut(gate_);
+  if (!m.windowed) {
+    m.host->update();
+    return;
+  }
+  QWidget& widget = m.windowed->Widget();
+  switch (what) {
+    case forms::Property::Geometry:
+      widget.setGeometry(pixelRect(control));
+      widget.setVisible(onScreen(control));  // parking moves the control off-screen
+      break;
+    case forms::Property::Visible:
+      widget.setVisible(onScreen(control));
+      break;
+    case forms::Property::Enabled:
+      widget.setEnabled(control.Enabled());
+      break;
+    case forms::Property::Colours:
+      applyColours(control, widget);
+      break;
+    case forms::Property::Font:
+      widget.setFont(toQFont(control.Font()));
+      break;
+    case forms::Property::Focus:
+      if (control.HasFocus() && widget.isVisible() && !widget.hasFocus()) widget.setFocus(Qt::OtherFocusReason);
+      return;
+    case forms::Property::Caption:
+    case forms::Property::Value:
+    case forms::Property::Style:
+    case forms::Property::Cells:
+      break;
+  }
+  m.windowed->SyncContent(what);
+}
+
+// Background and text colours for every role a widget may paint with; disabled controls keep Qt's grey text.
+void FormBinder::applyColours(forms::Control& control, QWidget& widget) {
+  const QColor back = toQColor(control.BackColor());
+  const QColor fore = toQColor(control.ForeColor());
+  QPalette palette = widget.palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base}) {
+      palette.setColor(group, role, back);
+    }
+    if (group == QPalette::Disabled) continue;
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+      palette.setColor(group, role, fore);
+    }
+  }
+  widget.setPalette(palette);
+  widget.update();
+}
+
+void FormBinder::focusFromModel() {
+  if (!form_ || !form_->ActiveControl()) return;
+  apply(*form_->ActiveControl(), mirror(*form_->ActiveControl()), forms::Property::Focus);
+}
+
+void FormBinder::FormChanged(forms::Form& form) {
+  InputGate::Shut shut(gate_);
+  window_->setWindowTitle(toQString(form.Caption()));
+  window_->setFixedSize(toPixels(form.ClientWidth()), toPixels(form.ClientHeight()));
+  window_->setFont(toQFont(form.Font()));
+  if (form.Visible() && !window_->isVisible()) {
+    window_->show();
+    focusFromModel();
+  } else if (!form.Visible() && window_->isVisible()) {
+    window_->hide();
+  }
+}
+
+// The widgets go with the form; Qt must not report their destruction to controls that are about to go as well.
+void FormBinder::FormDestroyed(forms::Form&) {
+  gate_.Detach();
+  form_ = nullptr;
+  mirrors_.clear();
+  window_.reset();
+}
+
+}  // namespace tarvix::qt

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/forms/Form.h"
+#include "qt/Surface.h"
+
+namespace tarvix::qt {
+
+// The top-level window of a form; its client area is the form's surface.
+class FormWindow : public Surface {
+ public:
+  FormWindow(forms::Form& form, InputGate& gate);
+
+  // Runs when the window becomes the active one, so that the binder can put the focus where the model has it.
+  std::function<void()> Activated;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  forms::Form& form_;
+};
+
+}  // namespace tarvix::qt

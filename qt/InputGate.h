@@ -1,0 +1,29 @@
+#pragma once
+
+namespace tarvix::qt {
+
+// Decides whether a widget may pass operator input to the model. It is shut while the binder copies the model into
+// the widgets (Qt may send focus and selection signals then, which are echoes, not input) and once the form is gone.
+class InputGate {
+ public:
+  bool Open() const { return attached_ && syncing_ == 0; }
+  void Detach() { attached_ = false; }
+
+  // Shuts the gate for its lifetime; scopes nest.
+  class Shut {
+   public:
+    explicit Shut(InputGate& gate) : gate_(gate) { ++gate_.syncing_; }
+    ~Shut() { --gate_.syncing_; }
+    Shut(const Shut&) = delete;
+    Shut& operator=(const Shut&) = delete;
+
+   private:
+    InputGate& gate_;
+  };
+
+ private:
+  bool attached_ = true;
+  int syncing_ = 0;
+};
+
+}  // namespace tarvix::qt

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QSocketNotifier>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/Platform.h"
+#include "qt/FormBinder.h"
+#include "qt/PdfPrinter.h"
+
+namespace tarvix::qt {
+
+// The platform on Qt Widgets. A QApplication must exist before it and outlive it.
+// Waits sleep on the Qt event loop; modal forms and message boxes nest inside any wait.
+class QtPlatform : public Platform {
+ public:
+  QtPlatform();
+  ~QtPlatform() override;
+
+  std::int32_t Tick() override;
+  void DoEvents() override;
+  void WaitForEvents(std::int32_t maxMs, int fd = -1) override;
+  MsgBoxResult MsgBox(std::string_view text, MsgBoxIcon icon, MsgBoxButtons buttons,
+                      std::string_view title) override;
+  void ShowForm(forms::Form& form) override;
+  void ShowModal(forms::Form& form) override;
+  std::optional<std::string> OpenFileDialog() override;
+  Printer& DefaultPrinter() override { return printer_; }
+  std::unique_ptr<SerialPort> CreateSerialPort() override;
+  std::string ProgramDirectory() override;
+  Version ProgramVersion() override;
+  [[noreturn]] void EndProgram() override;
+  forms::Size MeasureText(const forms::Font& font, std::string_view text) override;
+
+  // The binder of a form that has been shown, or nullptr.
+  FormBinder* BinderOf(const forms::Form& form) const;
+
+ private:
+  FormBinder& bind(forms::Form& form);
+
+  // One notifier per descriptor, shared by nested waits on the same port.
+  struct Watch {
+    std::unique_ptr<QSocketNotifier> notifier;
+    int waits = 0;
+  };
+  class InputWatch;
+
+  std::unordered_map<const forms::Form*, std::unique_ptr<FormBinder>> binders_;
+  std::map<int, Watch> watches_;
+  PdfPrinter printer_;
+};
+
+}  // namespace tarvix::qt

@@ -1,0 +1,334 @@
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+
+#include "platform/forms/CommandButton.h"
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/FlexGrid.h"
+#include "platform/forms/Frame.h"
+#include "platform/forms/Image.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/OptionButton.h"
+#include "platform/forms/Shape.h"
+#include "platform/forms/TabStrip.h"
+#include "platform/forms/TextBox.h"
+#include "qt/GridView.h"
+#include "qt/QtConvert.h"
+#include "qt/TabStripWidget.h"
+#include "tests/qt/QtFixture.h"
+
+namespace tarvix::qt {
+namespace {
+
+using FormBinderTest = QtFixture;
+
+TEST(QtConvertTest, LegacyColoursBecomeTheirScreenColours) {
+  struct Case {
+    const char* name;
+    forms::Colour legacy;
+    QColor screen;
+  };
+  const Case cases[] = {
+      {"cyan", 0xFFFF00, QColor(0, 255, 255)},
+      {"green", 0xFF00, QColor(0, 255, 0)},
+      {"red", 0xFF, QColor(255, 0, 0)},
+      {"yellow", 0xFFFF, QColor(255, 255, 0)},
+      {"blue-green-red order", 0x123456, QColor(0x56, 0x34, 0x12)},
+      {"scroll-bar grey", 0x80000000, QColor(200, 200, 200)},
+      {"window background", 0x80000005, QColor(255, 255, 255)},
+      {"window text", 0x80000008, QColor(0, 0, 0)},
+      {"button face", 0x8000000F, QColor(240, 240, 240)},
+      {"button text", 0x80000012, QColor(0, 0, 0)},
+      {"info background", 0x80000018, QColor(255, 255, 225)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(toQColor(c.legacy), c.screen) << c.name;
+  EXPECT_NE(toQColor(forms::colours::ScrollBars), toQColor(forms::colours::ButtonFace));
+}
+
+TEST_F(FormBinderTest, WindowTakesTheFormsCaptionAndClientSizeInPixels) {
+  FormBinder& binder = show();
+  EXPECT_EQ(binder.Window()->size(), QSize(400, 300));
+  EXPECT_EQ(binder.Window()->windowTitle(), "Test");
+  form.setCaption("Tarvix - Version 3.0");
+  EXPECT_EQ(binder.Window()->windowTitle(), "Tarvix - Version 3.0");
+  form.setVisible(false);
+  EXPECT_FALSE(binder.Window()->isVisible());
+}
+
+TEST_F(FormBinderTest, ControlsStandAtTheirTwipsInPixelsRelativeToTheirContainer) {
+  auto& frame = form.Add<forms::Frame>("fraA");
+  frame.Move(1500, 750, 3000, 2250);
+  auto& button = form.Add<forms::CommandButton>("cmdA", &frame);
+  button.Move(150, 300, 1200, 450);
+  EXPECT_EQ(widget(frame).geometry(), QRect(100, 50, 200, 150));
+  EXPECT_EQ(widget(button).geometry(), QRect(10, 20, 80, 30));
+  button.setTop(600);
+  EXPECT_EQ(widget(button).geometry(), QRect(10, 40, 80, 30));
+}
+
+TEST_F(FormBinderTest, ParkedOrHiddenContainersHideWhatTheyHold) {
+  auto& page = form.Add<forms::Frame>("fraCalib", nullptr, 4);
+  page.Move(forms::ParkedLeft, 600, 3000, 2000);
+  auto& button = form.Add<forms::CommandButton>("cmdReady", &page);
+  button.Move(100, 100, 1000, 400);
+  show();
+  EXPECT_FALSE(widget(page).isVisible());
+  EXPECT_FALSE(widget(button).isVisible());
+
+  page.setLeft(1760);
+  EXPECT_TRUE(widget(button).isVisible());
+  page.setVisible(false);
+  EXPECT_FALSE(widget(button).isVisible());
+  page.setVisible(true);
+  button.setLeft(forms::ParkedLeft);
+  EXPECT_FALSE(widget(button).isVisible());
+  EXPECT_EQ(button.Left(), forms::ParkedLeft);
+}
+
+TEST_F(FormBinderTest, ButtonShowsCaptionWithLineBreaksAndItsBackColour) {
+  auto& button = form.Add<forms::CommandButton>("cmdCalib", nullptr, 0);
+  button.Move(150, 150, 1560, 600);
+  button.setCaption("Range" "\r\n" "Calibration");
+  button.setBackColor(forms::colours::InfoBackground);
+  auto& push = static_cast<QPushButton&>(widget(button));
+  EXPECT_EQ(push.text(), "Range\nCalibration");
+  EXPECT_EQ(push.palette().color(QPalette::Button), QColor(255, 255, 225));
+  button.setCaption("");
+  EXPECT_EQ(push.text(), "");
+}
+
+TEST_F(FormBinderTest, ClickOnAButtonReachesItsHandlerOnlyWhenEnabled) {
+  forms::ControlArray<forms::CommandButton> cmdCalib("cmdCalib");
+  auto& button = cmdCalib.Add(form, 3, nullptr);
+  button.Move(150, 150, 1560, 400);
+  cmdCalib.Click = [&](int index) { events.push_back("click " + std::to_string(index)); };
+  QTest::mouseClick(&widget(button), Qt::LeftButton);
+  button.setEnabled(false);
+  QTest::mouseClick(&widget(button), Qt::LeftButton);
+  EXPECT_EQ(events, std::vector<std::string>{"click 3"});
+}
+
+TEST_F(FormBinderTest, OperatorFocusMovesRunLostFocusBeforeTheClick) {
+  auto& text = form.Add<forms::TextBox>("txtA");
+  text.Move(150, 150, 1500, 300);
+  auto& button = form.Add<forms::CommandButton>("cmdA");
+  button.Move(150, 900, 1500, 400);
+  text.LostFocus = [&] { events.push_back("lost txtA"); };
+  button.GotFocus = [&] { events.push_back("got cmdA"); };
+  button.Click = [&] { events.push_back("click cmdA"); };
+  show().Window()->activateWindow();
+  QTest::mouseClick(&widget(text), Qt::LeftButton);
+  EXPECT_EQ(form.ActiveControl(), &text);
+  QTest::mouseClick(&widget(button), Qt::LeftButton);
+  EXPECT_EQ(events, (std::vector<std::string>{"lost txtA", "got cmdA", "click cmdA"}));
+}
+
+TEST_F(FormBinderTest, TypedKeysPassKeyPressAndEditAtTheCaret) {
+  auto& text = form.Add<forms::TextBox>("txtValue");
+  text.Move(150, 150, 1500, 300);
+  text.KeyPress = [](int& key) {
+    if ((key < '0' || key > '9') && key != forms::TextBox::KeyBackspace) key = 0;
+  };
+  std::vector<std::string> changes;
+  text.Change = [&] { changes.push_back(text.Text()); };
+  auto& edit = static_cast<QLineEdit&>(widget(text));
+  QTest::keyClicks(&edit, "1a2");
+  EXPECT_EQ(text.Text(), "12");
+  EXPECT_EQ(edit.text(), "12");
+  EXPECT_EQ(edit.cursorPosition(), 2);
+
+  QTest::keyClick(&edit, Qt::Key_Home);
+  QTest::keyClicks(&edit, "9");
+  EXPECT_EQ(text.Text(), "912");
+  EXPECT_EQ(edit.cursorPosition(), 1);
+  QTest::keyClick(&edit, Qt::Key_Backspace);
+  EXPECT_EQ(text.Text(), "12");
+  EXPECT_EQ(changes, (std::vector<std::string>{"1", "12", "912", "12"}));
+}
+
+TEST_F(FormBinderTest, EnterReachesKeyPressAndCodeSetTextShowsWithoutEcho) {
+  auto& text = form.Add<forms::TextBox>("txtAddr");
+  text.Move(150, 150, 1500, 300);
+  int changes = 0;
+  text.Change = [&] { ++changes; };
+  text.KeyPress = [&](int& key) {
+    if (key == forms::TextBox::KeyEnter) events.push_back("enter");
+  };
+  auto& edit = static_cast<QLineEdit&>(widget(text));
+  text.setText("3F");
+  EXPECT_EQ(edit.text(), "3F");
+  EXPECT_EQ(changes, 1);
+  QTest::keyClick(&edit, Qt::Key_Return);
+  EXPECT_EQ(events, std::vector<std::string>{"enter"});
+  EXPECT_EQ(text.Text(), "3F");
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(FormBinderTest, OptionClickFollowsTheModelsGroup) {
+  forms::ControlArray<forms::OptionButton> opt("optSC");
+  auto& a = opt.Add(form, 0, nullptr);
+  auto& b = opt.Add(form, 1, nullptr);
+  a.Move(150, 150, 1500, 300);
+  b.Move(150, 600, 1500, 300);
+  a.setCaption("DC");
+  b.setCaption("AC");
+  opt.Click = [&](int index) { events.push_back("click " + std::to_string(index)); };
+  a.setValue(true);
+  auto& radioA = static_cast<QRadioButton&>(widget(a));
+  auto& radioB = static_cast<QRadioButton&>(widget(b));
+  EXPECT_TRUE(radioA.isChecked());
+
+  QTest::mouseClick(&radioB, Qt::LeftButton);
+  EXPECT_TRUE(b.Value());
+  EXPECT_FALSE(a.Value());
+  EXPECT_TRUE(radioB.isChecked());
+  EXPECT_FALSE(radioA.isChecked());
+  QTest::mouseClick(&radioB, Qt::LeftButton);  // a second click leaves it selected
+  EXPECT_TRUE(radioB.isChecked());
+  EXPECT_EQ(events, (std::vector<std::string>{"click 0", "click 1"}));
+}
+
+TEST_F(FormBinderTest, LabelsAndShapesArePaintedBeneathWindowedControls) {
+  auto& box = form.Add<forms::Shape>("shpInst", nullptr, 4);
+  box.Move(300, 300, 3000, 1500);
+  box.setFilled(true);
+  box.setFillColor(forms::colours::Cyan);
+  auto& label = form.Add<forms::Label>("lblInst", nullptr, 4);
+  label.Move(600, 600, 1500, 300);
+  label.setTransparent(true);
+  auto& button = form.Add<forms::CommandButton>("cmdA");
+  button.Move(2400, 300, 1500, 600);
+  button.setBackColor(forms::colours::Red);
+  show();
+  settle();
+  EXPECT_EQ(colourAt(2000, 1500), QColor(0, 255, 255));  // the box
+  EXPECT_EQ(colourAt(2000, 870), QColor(0, 255, 255));   // through the transparent label, right of its text
+  EXPECT_NE(colourAt(3000, 600), QColor(0, 255, 255));   // the button stands above the box
+
+  label.setTransparent(false);
+  settle();
+  EXPECT_EQ(colourAt(2000, 870), QColor(240, 240, 240));  // the label's own button-face back colour
+  box.setFillColor(forms::colours::Green);
+  settle();
+  EXPECT_EQ(colourAt(2000, 1500), QColor(0, 255, 0));
+}
+
+TEST_F(FormBinderTest, ClickOnALabelReachesItsHandler) {
+  forms::ControlArray<forms::Label> lblMemVal("lblMemVal");
+  auto& label = lblMemVal.Add(form, 7, nullptr);
+  label.Move(1500, 1500, 1500, 300);
+  label.setCaption("0000");
+  lblMemVal.Click = [&](int index) { events.push_back("click " + std::to_string(index)); };
+  QWidget* window = show().Window();
+  QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(toPixels(2000), toPixels(1600)));
+  QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(toPixels(500), toPixels(500)));
+  EXPECT_EQ(events, std::vector<std::string>{"click 7"});
+}
+
+TEST_F(FormBinderTest, ImageShowsItsNumberedPictureWhenThereIsOne) {
+  auto& image = form.Add<forms::Image>("imgPins");
+  image.Move(1500, 1500, 600, 600);
+  show();
+  settle();
+  EXPECT_EQ(colourAt(1800, 1800), QColor(240, 240, 240));
+  image.setPicture(999);  // a red test picture, stretched over the control
+  settle();
+  EXPECT_EQ(colourAt(1800, 1800), QColor(255, 0, 0));
+  image.setPicture(998);  // none such
+  settle();
+  EXPECT_EQ(colourAt(1800, 1800), QColor(240, 240, 240));
+}
+
+TEST_F(FormBinderTest, TabStripIsOneSurfaceAndTabClicksReachTheModel) {
+  auto& tab = form.Add<forms::TabStrip>("tabCalib");
+  tab.Move(0, 0, 6000, 4500);
+  tab.setTabs(3);
+  tab.setTabCaption(0, "DC");
+  tab.setTabCaption(1, "AC");
+  tab.setTabCaption(2, "LC");
+  auto& button = form.Add<forms::CommandButton>("cmdQuit", &tab);
+  button.Move(4500, 3600, 1000, 600);
+  tab.TabClick = [&](int previous) { events.push_back("from " + std::to_string(previous)); };
+  auto& strip = static_cast<TabStripWidget&>(widget(tab));
+  QTabBar& bar = strip.Bar();
+  ASSERT_EQ(bar.count(), 3);
+  EXPECT_EQ(bar.tabText(1), "AC");
+
+  QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(2).center());
+  EXPECT_EQ(tab.Tab(), 2);
+  EXPECT_TRUE(widget(button).isVisible());  // the same surface under every tab
+  tab.setTab(0);                            // from code: the bar follows without a second event
+  EXPECT_EQ(bar.currentIndex(), 0);
+  EXPECT_EQ(events, (std::vector<std::string>{"from 0", "from 2"}));
+
+  tab.setEnabled(false);
+  QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(1).center());
+  EXPECT_EQ(tab.Tab(), 0);
+  EXPECT_EQ(bar.currentIndex(), 0);
+}
+
+class GridViewTest : public QtFixture {
+ protected:
+  forms::FlexGrid& grid = form.Add<forms::FlexGrid>("msgVFNom");
+  void SetUp() override {
+    QtFixture::SetUp();
+    grid.Move(300, 300, 5100, 1800);  // 340 x 120 pixels
+    grid.setFormatString("^Range|^Gain|^Result;|4-20 mA|0-1 mA|0-10 V");
+    grid.setColWidth(0, 1500);
+    grid.setColWidth(1, 1500);
+    grid.setColWidth(2, 1500);
+    grid.Click = [this] { events.push_back("click row " + std::to_string(grid.Row())); };
+  }
+  GridView& view() { return static_cast<GridView&>(widget(grid)); }
+  void clickCell(int row, int col) {
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, view().CellRect(row, col).center());
+  }
+};
+
+TEST_F(GridViewTest, CellsStandAtTheirWidthsAndHeightsInTwips) {
+  grid.setRowHeight(0, 450);
+  EXPECT_EQ(view().CellRect(0, 0).size(), QSize(100, 30));
+  EXPECT_EQ(view().CellRect(1, 2).size(), QSize(100, 16));
+  EXPECT_EQ(view().CellRect(1, 2).topLeft() - view().CellRect(0, 0).topLeft(), QPoint(200, 30));
+}
+
+TEST_F(GridViewTest, ClickSetsRowButAClickOnTheHeaderRowLeavesIt) {
+  clickCell(2, 1);
+  EXPECT_EQ(grid.Row(), 2);
+  clickCell(0, 1);
+  EXPECT_EQ(grid.Row(), 2);
+  clickCell(3, 2);
+  EXPECT_EQ(events, (std::vector<std::string>{"click row 2", "click row 2", "click row 3"}));
+}
+
+TEST_F(GridViewTest, CellColoursAndTextsAreShown) {
+  grid.setRow(2);
+  grid.setCol(1);
+  grid.setCellBackColor(forms::colours::Cyan);
+  grid.setTextMatrix(2, 2, "PASS");
+  show();
+  settle();
+  const QImage image = view().grab().toImage();
+  EXPECT_EQ(image.pixelColor(view().CellRect(2, 1).topLeft() + QPoint(3, 3)), QColor(0, 255, 255));
+  EXPECT_EQ(image.pixelColor(view().CellRect(1, 1).topLeft() + QPoint(3, 3)), QColor(255, 255, 255));
+  EXPECT_EQ(image.pixelColor(view().CellRect(0, 1).topLeft() + QPoint(3, 3)), QColor(240, 240, 240));
+}
+
+TEST_F(GridViewTest, TopRowScrollsTheDataRowsUnderTheFixedRow) {
+  for (int i = 0; i < 20; ++i) grid.AddItem("\tR" + std::to_string(i), grid.Rows());
+  grid.setTopRow(10);
+  EXPECT_EQ(view().ShownTopRow(), 10);
+  EXPECT_TRUE(view().CellRect(9, 1).isEmpty());
+  EXPECT_EQ(view().CellRect(10, 1).top(), view().CellRect(0, 1).bottom() + 1);
+  clickCell(10, 1);
+  EXPECT_EQ(grid.Row(), 10);
+
+  grid.setTopRow(grid.Rows() - 1);  // the newest row in view, with the rows before it filling the grid
+  EXPECT_LT(view().ShownTopRow(), grid.Rows() - 1);
+  EXPECT_FALSE(view().CellRect(grid.Rows() - 1, 1).isEmpty());
+  EXPECT_FALSE(view().CellRect(view().ShownTopRow(), 1).isEmpty());
+}
+
+}  // namespace
+}  // namespace tarvix::qt

@@ -1,0 +1,36 @@
+#include "tests/qt/QtFixture.h"
+
+#include <random>
+
+#include "qt/QtConvert.h"
+
+namespace tarvix::qt {
+
+TestQtPlatform::TestQtPlatform() {
+  std::random_device rd;
+  directory = std::filesystem::temp_directory_path() / ("tarvix-qt-test-" + std::to_string(rd()));
+  std::filesystem::create_directories(directory);
+}
+
+TestQtPlatform::~TestQtPlatform() {
+  std::error_code ec;
+  std::filesystem::remove_all(directory, ec);
+}
+
+FormBinder& QtFixture::show() {
+  if (!form.Visible()) platform.ShowForm(form);
+  FormBinder* binder = platform.BinderOf(form);
+  EXPECT_NE(binder, nullptr);
+  return *binder;
+}
+
+QColor QtFixture::colourAt(forms::Twips x, forms::Twips y) {
+  QWidget* window = show().Window();
+  return window->grab().toImage().pixelColor(toPixels(x), toPixels(y));
+}
+
+void QtFixture::settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+}  // namespace tarvix::qt

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/forms/Form.h"
+#include "qt/FormBinder.h"
+#include "qt/QtPlatform.h"
+
+namespace tarvix::qt {
+
+// The Qt platform with its files kept in a temporary folder of the test's own.
+class TestQtPlatform : public QtPlatform {
+ public:
+  TestQtPlatform();
+  ~TestQtPlatform() override;
+  std::string ProgramDirectory() override { return directory.string(); }
+  std::filesystem::path directory;
+};
+
+// One form of 6000 x 4500 twips (400 x 300 pixels), shown through the platform.
+class QtFixture : public ::testing::Test {
+ protected:
+  TestQtPlatform platform;
+  forms::Form form{"frmTest", platform};
+  std::vector<std::string> events;
+
+  void SetUp() override {
+    form.setClientSize(6000, 4500);
+    form.setCaption("Test");
+  }
+  FormBinder& show();
+  QWidget& widget(forms::Control& control) { return *show().WidgetOf(control); }
+  // The colour the window shows at a point of its client area, in twips.
+  QColor colourAt(forms::Twips x, forms::Twips y);
+  // Runs what is pending, so that timers started by a test fire.
+  void settle();
+};
+
+}  // namespace tarvix::qt

@@ -1,0 +1,220 @@
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <fstream>
+
+#include "links/Waits.h"
+#include "platform/forms/CommandButton.h"
+#include "platform/forms/Label.h"
+#include "qt/QtConvert.h"
+#include "tests/qt/QtFixture.h"
+
+namespace tarvix::qt {
+namespace {
+
+class QtPlatformTest : public QtFixture {
+ protected:
+  Waits waits{platform};
+  forms::CommandButton& button = form.Add<forms::CommandButton>("cmdA");
+
+  void SetUp() override {
+    QtFixture::SetUp();
+    button.Move(150, 150, 1500, 450);
+  }
+  // The operator clicks the button once the event loop runs.
+  void clickSoon() {
+    QTimer::singleShot(0, [this] { QTest::mouseClick(&widget(button), Qt::LeftButton); });
+  }
+  // Answers the message box or dialog that is open when the event loop next runs.
+  static void answerModalSoon(std::function<void(QWidget&)> answer) {
+    QTimer::singleShot(0, [answer = std::move(answer)] {
+      QWidget* modal = QApplication::activeModalWidget();
+      ASSERT_NE(modal, nullptr);
+      answer(*modal);
+    });
+  }
+};
+
+TEST_F(QtPlatformTest, WaitEndsWhenAHandlerHasRun) {
+  show();
+  button.Click = [&] { events.push_back("click"); };
+  clickSoon();
+  platform.WaitForEvents(600000);  // far beyond the test's time-out: only the click can end it
+  EXPECT_EQ(events, std::vector<std::string>{"click"});
+}
+
+TEST_F(QtPlatformTest, WaitEndsOnInputAtItsDescriptor) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(write(fds[1], "x", 1), 1);
+  platform.WaitForEvents(600000, fds[0]);
+  platform.WaitForEvents(600000, fds[0]);  // a second wait on the same descriptor wakes as well
+  close(fds[0]);
+  close(fds[1]);
+}
+
+TEST_F(QtPlatformTest, NestedDelaysInsideAClickHandlerEndInsideOut) {
+  show();
+  button.Click = [&] {
+    events.push_back("click");
+    waits.Delay(150);
+    events.push_back("inner done");
+  };
+  clickSoon();
+  waits.Delay(50);
+  events.push_back("outer done");
+  EXPECT_EQ(events, (std::vector<std::string>{"click", "inner done", "outer done"}));
+}
+
+TEST_F(QtPlatformTest, MessageBoxesAnswerOkOrCancelAndNestInAWait) {
+  MsgBoxResult inner = MsgBoxResult::OK;
+  button.Click = [&] {
+    answerModalSoon([](QWidget& box) {
+      static_cast<QMessageBox&>(box).button(QMessageBox::Cancel)->click();
+    });
+    inner = platform.MsgBox("Connect the calibrator", MsgBoxIcon::Exclamation, MsgBoxButtons::OKCancel, "Tarvix");
+    events.push_back("answered");
+  };
+  show();
+  clickSoon();
+  waits.Delay(20);
+  EXPECT_EQ(inner, MsgBoxResult::Cancel);
+  EXPECT_EQ(events, std::vector<std::string>{"answered"});
+
+  answerModalSoon([](QWidget& box) {
+    EXPECT_EQ(static_cast<QMessageBox&>(box).text(), "Line one\nLine two");
+    QTest::keyClick(&box, Qt::Key_Escape);
+  });
+  EXPECT_EQ(platform.MsgBox("Line one\r\nLine two", MsgBoxIcon::Critical, MsgBoxButtons::OK, "Error"),
+            MsgBoxResult::OK);
+}
+
+TEST_F(QtPlatformTest, ModalFormReturnsWhenItsOwnHandlerHidesIt) {
+  forms::Form dialog("frmSC", platform);
+  dialog.setClientSize(3000, 2000);
+  auto& ok = dialog.Add<forms::CommandButton>("cmdOK");
+  ok.Move(150, 150, 1200, 450);
+  ok.Click = [&] {
+    waits.Delay(20);  // a wait inside the modal form's handler
+    dialog.setVisible(false);
+  };
+  QTimer::singleShot(0, [&] {
+    QWidget* okWidget = platform.BinderOf(dialog)->WidgetOf(ok);
+    EXPECT_TRUE(okWidget->window()->isModal());
+    QTest::mouseClick(okWidget, Qt::LeftButton);
+  });
+  platform.ShowModal(dialog);
+  EXPECT_FALSE(dialog.Visible());
+  EXPECT_FALSE(platform.BinderOf(dialog)->Window()->isVisible());
+}
+
+TEST_F(QtPlatformTest, CloseBoxAsksTheFormAndWithoutAHandlerHidesIt) {
+  QWidget* window = show().Window();
+  form.QueryClose = [&] { events.push_back("query close"); };
+  window->close();
+  EXPECT_TRUE(form.Visible());
+  EXPECT_TRUE(window->isVisible());
+  form.QueryClose = nullptr;
+  window->close();
+  EXPECT_FALSE(form.Visible());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(events, std::vector<std::string>{"query close"});
+}
+
+TEST_F(QtPlatformTest, FormDestroyedWhileShownLeavesNoWindowBehind) {
+  auto other = std::make_unique<forms::Form>("frmOther", platform);
+  other->setClientSize(1500, 1500);
+  other->Add<forms::CommandButton>("cmdA").Move(0, 0, 600, 300);
+  platform.ShowForm(*other);
+  QPointer<QWidget> window = platform.BinderOf(*other)->Window();
+  other.reset();
+  settle();
+  EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(QtPlatformTest, FileDialogCancelGivesNothingAndKeepsTheWorkingDirectory) {
+  const QString before = QDir::currentPath();
+  answerModalSoon([](QWidget& dialog) { static_cast<QFileDialog&>(dialog).reject(); });
+  EXPECT_EQ(platform.OpenFileDialog(), std::nullopt);
+  EXPECT_EQ(QDir::currentPath(), before);
+}
+
+TEST_F(QtPlatformTest, MeasuredTextHasOneLineHeightPerLine) {
+  const forms::Font font;
+  const forms::Size one = platform.MeasureText(font, "Range");
+  const forms::Size two = platform.MeasureText(font, "Range\r\nCalibration");
+  const forms::Size none = platform.MeasureText(font, "");
+  EXPECT_GT(one.Width, 0);
+  EXPECT_EQ(one.Width % TwipsPerPixel, 0);
+  EXPECT_EQ(two.Height, 2 * one.Height);
+  EXPECT_GT(two.Width, one.Width);
+  EXPECT_EQ(none, (forms::Size{0, one.Height}));
+  forms::Font bigger = font;
+  bigger.Size = 12;
+  EXPECT_GT(platform.MeasureText(bigger, "Range").Height, one.Height);
+}
+
+TEST_F(QtPlatformTest, SelfSizingLabelTakesTheSizeItIsDrawnAt) {
+  auto& label = form.Add<forms::Label>("lblStatus");
+  label.setAutoSize(true);
+  label.setCaption("Connected");
+  EXPECT_EQ(label.Width(), platform.MeasureText(label.Font(), "Connected").Width);
+  EXPECT_EQ(label.Height(), platform.MeasureText(label.Font(), "Connected").Height);
+}
+
+TEST_F(QtPlatformTest, PrinterWritesTheDocumentAsAPdfInTheProgramDirectory) {
+  Printer& printer = platform.DefaultPrinter();
+  printer.SetFont("Courier New", 10);
+  printer.SetUnderline(true);
+  printer.Print("VERIFICATION REPORT");
+  printer.SetUnderline(false);
+  printer.EndLine();
+  printer.Print("Range");
+  printer.Tab(20);
+  printer.Print("PASS");
+  printer.EndDoc();
+  const std::string file = static_cast<PdfPrinter&>(printer).LastFile();
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(std::filesystem::path(file).parent_path(), platform.directory);
+  std::ifstream in(file, std::ios::binary);
+  std::string head(4, '\0');
+  in.read(head.data(), 4);
+  EXPECT_EQ(head, "%PDF");
+}
+
+TEST_F(QtPlatformTest, TickCountsMillisecondsForward) {
+  const std::int32_t start = platform.Tick();
+  waits.Delay(30);
+  EXPECT_GE(TickElapsed(start, platform.Tick()), 30);
+}
+
+TEST_F(QtPlatformTest, VersionComesFromTheBuild) {
+  const Version v = platform.ProgramVersion();
+  EXPECT_EQ(v.Major, 3);
+  EXPECT_EQ(v.Minor, 0);
+}
+
+using QtPlatformDeathTest = QtPlatformTest;
+
+TEST_F(QtPlatformDeathTest, EndProgramEndsAtOnceFromInsideNestedWaits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        show();
+        button.Click = [&] {
+          waits.Delay(10);
+          platform.EndProgram();
+        };
+        clickSoon();
+        waits.Delay(60000);
+        std::abort();  // never reached: the program ended inside the click
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace tarvix::qt
