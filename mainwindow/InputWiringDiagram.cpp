@@ -117,10 +117,12 @@ InputWiringDiagram::InputWiringDiagram(frmTarvix& main, const int& CurrentSCType
     forms::Label& label = lblInp.Add(form, i, &frame);
     label.Move(w - LabelFromRight, LabelTops[i], 840, 225);
     label.setFont(LabelFont);
+    label.setTransparent(true);  // on the frame's info background
     label.setCaption(std::to_string(i + 1));
   }
   lblInput.Move(0, 60, 0, 225);
   lblInput.setFont(LabelFont);
+  lblInput.setTransparent(true);
   lblInput.setAutoSize(true);
   for (int i = 0; i < WireCount; ++i) {
     forms::Line& wire = lnInp.Add(form, i, &frame);
