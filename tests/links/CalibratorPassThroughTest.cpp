@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/Text.h"
 #include "tests/links/CalibratorFixture.h"
 
 namespace tarvix {
