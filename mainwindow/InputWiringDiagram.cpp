@@ -1,5 +1,7 @@
 #include "mainwindow/InputWiringDiagram.h"
 
+#include "tables/Tables.h"
+
 #include <array>
 #include <span>
 #include <string_view>
@@ -93,9 +95,9 @@ int cableKind(int range) {
 
 }  // namespace
 
-InputWiringDiagram::InputWiringDiagram(frmTarvix& main, const int& CurrentSCType)
+InputWiringDiagram::InputWiringDiagram(frmTarvix& main, const Tables& tables)
     : main_(main),
-      CurrentSCType_(CurrentSCType),
+      tables_(tables),
       lblInput(main.Form().Add<forms::Label>("lblInput", &main.fraInputs)) {
   forms::Form& form = main.Form();
   forms::Frame& frame = main.fraInputs;
@@ -133,9 +135,9 @@ InputWiringDiagram::InputWiringDiagram(frmTarvix& main, const int& CurrentSCType
 }
 
 int InputWiringDiagram::InputTerminalLayout(int range) const {
-  if (range < 0) return main_.CurrentTab == LCTab ? 1 : 0;
+  if (range < 0) return tables_.CurrentTab == LCTab ? 1 : 0;
   const int step = main_.CurrentStepCode;
-  switch (CurrentSCType_) {
+  switch (tables_.CurrentSCType) {
     case DC:
       if (step == RatioStep) return 4;
       return range <= 4 ? 2 : 3;
@@ -143,7 +145,7 @@ int InputWiringDiagram::InputTerminalLayout(int range) const {
     case AC2:
     case AC3:
       if (range >= 5 && range <= 8) return 7;
-      if (range == 0 || range == 10 || (range == 1 && CurrentSCType_ != AC3)) return 6;
+      if (range == 0 || range == 10 || (range == 1 && tables_.CurrentSCType != AC3)) return 6;
       return 5;
     case LC:
       return step == RatioStep ? 9 : 8;
@@ -222,7 +224,7 @@ void InputWiringDiagram::ShowInputConnections(int range) {
 }
 
 std::string InputWiringDiagram::AcCableMessage(int range) {
-  if (CurrentSCType_ != AC3) return {};
+  if (tables_.CurrentSCType != AC3) return {};
   const int kind = cableKind(range);
   if (kind < 0 || kind == main_.CableKindShown) return {};
   main_.CableKindShown = kind;

@@ -9,6 +9,8 @@
 
 namespace tarvix {
 
+class Tables;
+
 class frmTarvix;
 
 // The meter's input terminal block inside the main window's fraInputs: three terminal blocks, six pins with their
@@ -17,7 +19,7 @@ class frmTarvix;
 class InputWiringDiagram {
  public:
   // Reads the board type from `CurrentSCType` (the tables' current board type) and the rest from the main window.
-  InputWiringDiagram(frmTarvix& main, const int& CurrentSCType);
+  InputWiringDiagram(frmTarvix& main, const Tables& tables);
   InputWiringDiagram(const InputWiringDiagram&) = delete;
   InputWiringDiagram& operator=(const InputWiringDiagram&) = delete;
 
@@ -36,7 +38,7 @@ class InputWiringDiagram {
 
  private:
   frmTarvix& main_;
-  const int& CurrentSCType_;
+  const Tables& tables_;
 
  public:
   forms::Label& lblInput;

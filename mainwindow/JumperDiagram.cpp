@@ -1,5 +1,7 @@
 #include "mainwindow/JumperDiagram.h"
 
+#include "tables/Tables.h"
+
 #include <algorithm>
 #include <array>
 #include <span>
@@ -281,9 +283,9 @@ static_assert(DCRangeNames.size() >= AC3JumperSet1.size() && LCRangeNames.size()
 
 }  // namespace
 
-JumperDiagram::JumperDiagram(frmTarvix& main, const int& CurrentSCType)
+JumperDiagram::JumperDiagram(frmTarvix& main, const Tables& tables)
     : main_(main),
-      CurrentSCType_(CurrentSCType),
+      tables_(tables),
       fraAC3(static_cast<forms::Frame&>(*main.Form().Find("fraAC3"))),
       lblJmprLC(static_cast<forms::Label&>(*main.Form().Find("lblJmprLC"))),
       lblJmprVF(static_cast<forms::Label&>(*main.Form().Find("lblJmprVF"))),
@@ -384,7 +386,7 @@ void JumperDiagram::ShowJumpersAC(int range) {
   load(*this, ACPinsA2, set2);
   // Only the AC2 board has the two-pin "DC" header.
   constexpr int AC2 = 5;
-  if (CurrentSCType_ == AC2) {
+  if (tables_.CurrentSCType == AC2) {
     fraAC3.setVisible(true);
     ShowA3Pictures(false);
   } else {

@@ -7,6 +7,8 @@
 
 namespace tarvix {
 
+class Tables;
+
 class frmTarvix;
 
 // The jumper drawings: one per JumperBlock, inside the main window's fraJumperBlock frames. Each shows the board's
@@ -19,7 +21,7 @@ class JumperDiagram {
   static constexpr forms::Twips DiagramTop = 600;
 
   // Reads the board type from `CurrentSCType` (the tables' current board type) and the rest from the main window.
-  JumperDiagram(frmTarvix& main, const int& CurrentSCType);
+  JumperDiagram(frmTarvix& main, const Tables& tables);
   JumperDiagram(const JumperDiagram&) = delete;
   JumperDiagram& operator=(const JumperDiagram&) = delete;
 
@@ -65,7 +67,7 @@ class JumperDiagram {
 
  private:
   frmTarvix& main_;
-  const int& CurrentSCType_;
+  const Tables& tables_;
   bool built_{build()};
 
  public:

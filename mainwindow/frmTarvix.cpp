@@ -10,8 +10,8 @@ frmTarvix::frmTarvix(Platform& platform, Waits& waits, LinkFlags& flags, Tables&
     : platform_(platform), waits_(waits), flags_(flags), tables_(tables), form_("frmTarvix", platform) {
   layOutSharedControls();
   layOutGrids();
-  jumpers_ = std::make_unique<JumperDiagram>(*this, tables_.CurrentSCType);
-  inputWiring_ = std::make_unique<InputWiringDiagram>(*this, tables_.CurrentSCType);
+  jumpers_ = std::make_unique<JumperDiagram>(*this, tables_);
+  inputWiring_ = std::make_unique<InputWiringDiagram>(*this, tables_);
   cmdQuit.Click = [this] { cmdQuit_Click(); };
   form_.QueryClose = [this] { cmdQuit_Click(); };
 }

@@ -112,7 +112,6 @@ class frmTarvix {
   bool TabClicksIgnored = true;
   bool CommsEstablished = false;
   bool QuitRequested = false;
-  int CurrentTab = 0;          // the BoardGroup whose procedures the buttons show
   int CurrentStepCode = -1;    // the step of the procedure running, -1 none
   int CurrentJumperBlock = 0;  // the jumper drawing of the current board
   int DiagramRange = 0;        // the range the range page's drawings show

@@ -33,7 +33,7 @@ class InputWiringDiagramTest : public ::testing::Test {
   // A board type, the tab it sits on (-1: its own) and the step running.
   void select(int scType, int step = -1, int tab = -1) {
     program.tables().CurrentSCType = scType;
-    main.CurrentTab = tab >= 0 ? tab : tabOf(scType);
+    program.tables().CurrentTab = tab >= 0 ? tab : tabOf(scType);
     const bool known = scType >= 0 && scType < SCTypeCount;
     main.CurrentJumperBlock = known ? JumperBlockForSC[static_cast<std::size_t>(scType)] : 0;
     main.CurrentStepCode = step;

@@ -45,11 +45,11 @@ class JumperDiagramTest : public ::testing::Test {
 
   void selectBoard(int scType) {
     program.tables().CurrentSCType = scType;
-    main.CurrentTab = tabOf(scType);
+    program.tables().CurrentTab = tabOf(scType);
     main.CurrentJumperBlock = JumperBlockForSC[static_cast<std::size_t>(scType)];
   }
   void selectAnalogOutput() {
-    main.CurrentTab = 5;
+    program.tables().CurrentTab = 5;
     main.CurrentJumperBlock = 5;
   }
 };
