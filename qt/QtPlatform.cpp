@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/serial/TermiosSerialPort.h"
 #include "qt/QtConvert.h"
 
 namespace tarvix::qt {
@@ -132,7 +133,7 @@ std::optional<std::string> QtPlatform::OpenFileDialog() {
   return QFile::encodeName(chosen).toStdString();
 }
 
-std::unique_ptr<SerialPort> QtPlatform::CreateSerialPort() { return nullptr; }
+std::unique_ptr<SerialPort> QtPlatform::CreateSerialPort() { return std::make_unique<TermiosSerialPort>(); }
 
 std::string QtPlatform::ProgramDirectory() {
   std::error_code ec;

@@ -10,6 +10,7 @@
 #include "links/Waits.h"
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Label.h"
+#include "platform/serial/TermiosSerialPort.h"
 #include "qt/QtConvert.h"
 #include "tests/qt/QtFixture.h"
 
@@ -184,6 +185,13 @@ TEST_F(QtPlatformTest, PrinterWritesTheDocumentAsAPdfInTheProgramDirectory) {
   std::string head(4, '\0');
   in.read(head.data(), 4);
   EXPECT_EQ(head, "%PDF");
+}
+
+TEST_F(QtPlatformTest, SerialPortsAreTerminalDevicesClosedUntilOpened) {
+  auto port = platform.CreateSerialPort();
+  ASSERT_NE(port, nullptr);
+  EXPECT_NE(dynamic_cast<TermiosSerialPort*>(port.get()), nullptr);
+  EXPECT_FALSE(port->PortOpen());
 }
 
 TEST_F(QtPlatformTest, TickCountsMillisecondsForward) {
