@@ -1,6 +1,6 @@
 // The processor time a 2-second Delay costs on the Qt platform when nothing happens: a wait must sleep, not spin.
 // Run: QT_QPA_PLATFORM=offscreen ./bench_delay
-#include <sys/resource.h>
+#include <time.h>
 
 #include <QApplication>
 #include <chrono>
@@ -11,11 +11,11 @@
 
 namespace {
 
+// Precise processor time of the whole process (all threads), not the tick-sampled figure of getrusage.
 double cpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
   tarvix::qt::QtPlatform platform;
   tarvix::Waits waits(platform);
   constexpr int delayMs = 2000;
-  platform.DoEvents();  // the start-up work Qt leaves for the first pass is not the wait's
+  waits.Delay(200);  // the start-up work Qt leaves for its first passes is not the wait's
 
   const double cpuBefore = cpuSeconds();
   const auto wallBefore = std::chrono::steady_clock::now();
