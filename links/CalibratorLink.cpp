@@ -138,6 +138,14 @@ void CalibratorLink::SetCalibratorLocal() {
   if (automatic()) SendCalibratorCommand(calcmd::Local);
 }
 
+void CalibratorLink::ReleasePort() {
+  if (!comCAL_.PortOpen()) return;
+  // The port may still be open after the operator chose manual mode: the calibrator on it goes back to local
+  // control all the same.
+  if (!flags_.SimulationMode()) SendCalibratorCommand(calcmd::Local);
+  comCAL_.Close();
+}
+
 std::string CalibratorLink::QueryCalibratorError() {
   SendCalibratorCommand(calcmd::ErrorQuery);
   std::string reply = ReceiveCalibratorReply();

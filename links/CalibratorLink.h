@@ -47,6 +47,8 @@ class CalibratorLink : public MeterPassThrough {
   void ResetCalibrator();
   void SetCalibratorRemote();
   void SetCalibratorLocal();
+  // At the end of the run: a calibrator port that is open gets "LOCAL" and is closed, whatever mode is chosen now.
+  void ReleasePort();
   // Empties the calibrator's error queue; the first reply.
   std::string QueryCalibratorError();
 

@@ -24,11 +24,14 @@ void frmTarvix::Form_Load() {
   std::error_code ec;
   std::filesystem::current_path(platform_.ProgramDirectory(), ec);
 
+  instruments_.meter.InitMeterModule();
   SimToggleAllowed = true;
   ReidentifyOnTabClick = true;
   RememberedACType = 6;
   RememberedTCType = 3;
   fraCalOut.setLeft(1800);
+  ShowSubTypeSelector(false);
+  tables_.InitTables();
 
   SavedConfig.clear();
   lblSwitch.setVisible(false);
@@ -46,11 +49,15 @@ void frmTarvix::Form_Load() {
   lblRev.setCaption("");
   platform_.ShowForm(form_);
 
+  ResetConnection();
   flags_.HardwarePresent = true;
   waits_.DelaysEnabled = true;
-
+  ShowSimulationMode(false);
+  lblStatus->setVisible(false);
+  shpStatus->setVisible(false);
   TabClicksIgnored = true;
   tabCalib.setTab(0);
+  cmdSetup_Click();
 }
 
 void frmTarvix::InitGrids() {
@@ -122,11 +129,26 @@ void frmTarvix::InitGrids() {
 }
 
 // Quit runs once: a second click while its waits run is ignored. The close box runs the same steps, so that the
-// run's learned values are kept.
+// run's learned values are kept and no live output is left behind.
 void frmTarvix::cmdQuit_Click() {
   if (quitting_) return;
   quitting_ = true;
+  releaseInstruments();
+  tables_.CalibWords.SaveGains();
+  tables_.CalibWords.SaveCalibValues();
   platform_.EndProgram();
+}
+
+void frmTarvix::releaseInstruments() {
+  if (CommsEstablished) {
+    QuitRequested = true;
+    instruments_.range.StopReadingLoop();
+    instruments_.calibrator.StandbyCalibrator();
+    instruments_.meter.SetScaleWords(1);
+  }
+  // "LOCAL" and the ports closed, also after an option change dropped the connection.
+  instruments_.calibrator.ReleasePort();
+  if (instruments_.comDPM.PortOpen()) instruments_.comDPM.Close();
 }
 
 }  // namespace tarvix

@@ -6,14 +6,41 @@ using forms::Alignment;
 using forms::ParkedLeft;
 namespace colours = forms::colours;
 
-frmTarvix::frmTarvix(Platform& platform, Waits& waits, LinkFlags& flags, Tables& tables)
-    : platform_(platform), waits_(waits), flags_(flags), tables_(tables), form_("frmTarvix", platform) {
+frmTarvix::frmTarvix(Platform& platform, Waits& waits, LinkFlags& flags, Tables& tables, Instruments instruments)
+    : platform_(platform),
+      waits_(waits),
+      flags_(flags),
+      tables_(tables),
+      instruments_(instruments),
+      form_("frmTarvix", platform),
+      dlgSCType_(platform, instruments.meter) {
   layOutSharedControls();
   layOutGrids();
+  layOutSetupPage();
   jumpers_ = std::make_unique<JumperDiagram>(*this, tables_);
   inputWiring_ = std::make_unique<InputWiringDiagram>(*this, tables_);
+  wireHandlers();
+}
+
+void frmTarvix::wireHandlers() {
   cmdQuit.Click = [this] { cmdQuit_Click(); };
   form_.QueryClose = [this] { cmdQuit_Click(); };
+  cmdSetup.Click = [this] { cmdSetup_Click(); };
+  cmdCalib.Click = [this](int k) { cmdCalib_Click(k); };
+  tabCalib.TabClick = [this](int previous) { tabCalib_Click(previous); };
+  optTabSelect.Click = [this](int i) { optTabSelect_Click(i); };
+  lblCalOut.Click = [this] { lblCalOut_Click(); };
+  lblSim.Click = [this] { lblSim_Click(); };
+  cmdEstablish->Click = [this] { cmdEstablish_Click(); };
+  optAutomatic->Click = [this] { optAutomatic_Click(); };
+  optManual->Click = [this] { optManual_Click(); };
+  optCAL_COM1->Click = [this] { optCAL_COM1_Click(); };
+  optCAL_COM2->Click = [this] { optCAL_COM2_Click(); };
+  optDPM_CAL->Click = [this] { optDPM_CAL_Click(); };
+  optDPM_COM1->Click = [this] { optDPM_COM1_Click(); };
+  optDPM_COM2->Click = [this] { optDPM_COM2_Click(); };
+  optSwYes->Click = [this] { optSwYes_Click(); };
+  optSwNo->Click = [this] { optSwNo_Click(); };
 }
 
 bool frmTarvix::buildPages() {

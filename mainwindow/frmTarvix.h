@@ -4,11 +4,21 @@
 #include <memory>
 #include <string>
 
+#include <array>
+#include <functional>
+#include <map>
+
+#include "links/CalibratorLink.h"
 #include "links/LinkFlags.h"
+#include "links/MeterLink.h"
+#include "links/OutputPanel.h"
+#include "links/RangeMeasurement.h"
 #include "links/Waits.h"
 #include "mainwindow/InputWiringDiagram.h"
 #include "mainwindow/JumperDiagram.h"
+#include "mainwindow/dlgSCType.h"
 #include "platform/Platform.h"
+#include "platform/serial/SerialPort.h"
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/FlexGrid.h"
@@ -22,20 +32,32 @@
 
 namespace tarvix {
 
+// The instruments the main window drives. The window is built before them (it is their output panel) and uses
+// them only from Form_Load on.
+struct Instruments {
+  MeterLink& meter;
+  CalibratorLink& calibrator;
+  RangeMeasurement& range;
+  SerialPort& comDPM;
+  SerialPort& comCAL;
+};
+
 // The main window: its form, the controls every page shares, the main-window fields and the framework functions
-// the pages call back into. The insides of the pages belong to the units that run them.
-class frmTarvix {
+// the pages call back into. The insides of the procedure pages belong to the units that run them.
+class frmTarvix : public OutputPanel {
  public:
   static constexpr int PageCount = 19;
   static constexpr int ProcButtonCount = 17;
   static constexpr forms::Twips PageLeft = 1760;
+  static constexpr int SetupPage = 1;
 
-  frmTarvix(Platform& platform, Waits& waits, LinkFlags& flags, Tables& tables);
+  frmTarvix(Platform& platform, Waits& waits, LinkFlags& flags, Tables& tables, Instruments instruments);
   frmTarvix(const frmTarvix&) = delete;
   frmTarvix& operator=(const frmTarvix&) = delete;
 
   forms::Form& Form() { return form_; }
   Platform& platform() const { return platform_; }
+  dlgSCType& SCTypeDialog() { return dlgSCType_; }
 
   // Start-up and quit.
   void Form_Load();
@@ -47,6 +69,56 @@ class frmTarvix {
   // Makes `page` the only visible page and parks the jumper, wiring and value panels; outside 0..18 hides all.
   void ShowCalibPage(int page);
 
+  // Set-up page and connection.
+  void cmdSetup_Click();
+  void optAutomatic_Click();
+  void optManual_Click();
+  void optCAL_COM1_Click();
+  void optCAL_COM2_Click();
+  void optDPM_CAL_Click();
+  void optDPM_COM1_Click();
+  void optDPM_COM2_Click();
+  void optSwYes_Click();
+  void optSwNo_Click();
+  void ApplySetupChoices();
+  void cmdEstablish_Click();
+  void ResetConnection();
+  void ShowSetupGroups(bool flag);
+  void IdentifyMeterType();
+  void ShowMeterRevision();
+  static int SCTypeToTab(int sc);
+
+  // Calibrator-output panel and simulation toggle.
+  void ShowCalOutput(double value, const std::string& units) override;
+  void SetSwitchLabelCaption(const std::string& caption) override;
+  void SetSwitchLabelVisible(bool visible) override;
+  void ShowSafetyFlag(int level);
+  void ShowSimulationMode(bool flag);
+  void lblCalOut_Click();
+  void lblSim_Click();
+  void ApplyCalibratorSignal(const std::string& setting);
+  void SelectOutputSwitch(const std::string& units);
+  // The level of an output shown as value and unit (after milli scaling, before kilo scaling).
+  static int SafetyLevelOf(double value, const std::string& units);
+  // What the panel shows for a value and unit: "200.0 mV".
+  static std::string OutputText(double value, const std::string& units);
+
+  // Tabs and board sub-types.
+  void tabCalib_Click(int previousTab);
+  void ShowSubTypeSelector(bool flag);
+  void optTabSelect_Click(int index);
+  void RefreshTabPage();
+  void UpdateTabCaption();
+
+  // Procedure buttons and dispatcher.
+  void LoadProcButtons();
+  void EnableProcButtons(bool flag);
+  void HighlightProcButton(int index);
+  void cmdCalib_Click(int index);
+  void NextProcedure();
+  // The start procedure of step codes; a code without one shows the empty page.
+  void RegisterProcedure(std::initializer_list<int> stepCodes, const std::function<void()>& start);
+
   // The jumper and input wiring drawings of the procedure pages.
   JumperDiagram& jumpers() { return *jumpers_; }
   InputWiringDiagram& inputWiring() { return *inputWiring_; }
@@ -56,7 +128,9 @@ class frmTarvix {
   Waits& waits_;
   LinkFlags& flags_;
   Tables& tables_;
+  Instruments instruments_;
   forms::Form form_;
+  dlgSCType dlgSCType_;
 
  public:
   // Shared controls. Declared after the form: each is created in it, in this order (which is the drawing order).
@@ -88,6 +162,8 @@ class frmTarvix {
 
   forms::Frame& fraTabSelect{form_.Add<forms::Frame>("fraTabSelect", &tabCalib)};
   forms::ControlArray<forms::Label> lblAA{"lblAA"};
+  forms::ControlArray<forms::Frame> fraAA{"fraAA"};
+  forms::ControlArray<forms::Shape> shpAA{"shpAA"};
   forms::ControlArray<forms::OptionButton> optTabSelect{"optTabSelect"};
 
   forms::ControlArray<forms::Frame> fraJumperBlock{"fraJumperBlock"};
@@ -102,6 +178,20 @@ class frmTarvix {
   forms::FlexGrid& msgVF{form_.Add<forms::FlexGrid>("msgVF", &fraCalib(13))};
   forms::FlexGrid& msgVFNom{form_.Add<forms::FlexGrid>("msgVFNom", &fraCalib(14))};
 
+  // Page 1, set-up.
+  forms::OptionButton* optAutomatic = nullptr;
+  forms::OptionButton* optManual = nullptr;
+  forms::OptionButton* optCAL_COM1 = nullptr;
+  forms::OptionButton* optCAL_COM2 = nullptr;
+  forms::OptionButton* optDPM_COM1 = nullptr;
+  forms::OptionButton* optDPM_COM2 = nullptr;
+  forms::OptionButton* optDPM_CAL = nullptr;
+  forms::OptionButton* optSwYes = nullptr;
+  forms::OptionButton* optSwNo = nullptr;
+  forms::CommandButton* cmdEstablish = nullptr;
+  forms::Shape* shpStatus = nullptr;
+  forms::Label* lblStatus = nullptr;
+
   // Main-window fields.
   bool SimToggleAllowed = true;
   bool ReidentifyOnTabClick = true;
@@ -112,6 +202,15 @@ class frmTarvix {
   bool TabClicksIgnored = true;
   bool CommsEstablished = false;
   bool QuitRequested = false;
+  bool SetupOptionsBusy = false;
+  bool ProcButtonsEnabled = false;
+  int MeterTab = 0;
+  int AskKindOnlyWhenUnknown = 1;
+  bool OfferSubTypeChoice = false;
+  bool SubTypeSelectorShown = false;
+  std::array<int, ProcButtonCount> ButtonStepCode{};
+  std::array<forms::Colour, ProcButtonCount> ButtonBackColor{};
+  int SequenceLastButton = 0;
   int CurrentStepCode = -1;    // the step of the procedure running, -1 none
   int CurrentJumperBlock = 0;  // the jumper drawing of the current board
   int DiagramRange = 0;        // the range the range page's drawings show
@@ -131,7 +230,18 @@ class frmTarvix {
   bool buildPages();
   void layOutSharedControls();
   void layOutGrids();
+  void layOutSetupPage();
+  void wireHandlers();
+  forms::OptionButton& addOption(forms::Frame& frame, const char* name, const char* caption, int top);
+  void showStatus(const std::string& text, forms::Colour fill);
+  void runOptionRule(const std::function<void()>& rule);
+  void releaseInstruments();
+  int selectedCalPort() const;
+  int selectedDpmPort() const;
+
+  std::map<int, std::function<void()>> procedures_;
   bool quitting_ = false;
+  bool establishing_ = false;
   // Built once the frames they draw in exist.
   std::unique_ptr<JumperDiagram> jumpers_;
   std::unique_ptr<InputWiringDiagram> inputWiring_;

@@ -3,7 +3,15 @@
 namespace tarvix {
 
 Program::Program(Platform& platform)
-    : platform_(platform), waits_(platform), tables_(platform), mainWindow_(platform, waits_, flags_, tables_) {}
+    : platform_(platform),
+      waits_(platform),
+      tables_(platform),
+      comDPM_(platform.CreateSerialPort()),
+      comCAL_(platform.CreateSerialPort()),
+      mainWindow_(platform, waits_, flags_, tables_, Instruments{meter_, calibrator_, range_, *comDPM_, *comCAL_}),
+      calibrator_(platform, waits_, flags_, tables_.Comms, *comCAL_, mainWindow_),
+      meter_(platform, waits_, flags_, tables_.Comms, *comDPM_, mainWindow_, &calibrator_),
+      range_(waits_, flags_, meter_, tables_) {}
 
 void Program::Start() { mainWindow_.Form_Load(); }
 

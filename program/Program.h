@@ -1,9 +1,15 @@
 #pragma once
 
+#include <memory>
+
+#include "links/CalibratorLink.h"
 #include "links/LinkFlags.h"
+#include "links/MeterLink.h"
+#include "links/RangeMeasurement.h"
 #include "links/Waits.h"
 #include "mainwindow/frmTarvix.h"
 #include "platform/Platform.h"
+#include "platform/serial/SerialPort.h"
 #include "tables/Tables.h"
 
 namespace tarvix {
@@ -23,13 +29,23 @@ class Program {
   Waits& waits() { return waits_; }
   LinkFlags& flags() { return flags_; }
   Tables& tables() { return tables_; }
+  MeterLink& meter() { return meter_; }
+  CalibratorLink& calibrator() { return calibrator_; }
+  RangeMeasurement& range() { return range_; }
 
  private:
   Platform& platform_;
   Waits waits_;
   LinkFlags flags_;
   Tables tables_;
+  std::unique_ptr<SerialPort> comDPM_;
+  std::unique_ptr<SerialPort> comCAL_;
+  // The window comes before the links: it is their output panel. It holds references to the links declared after
+  // it and uses them only from Form_Load on.
   frmTarvix mainWindow_;
+  CalibratorLink calibrator_;
+  MeterLink meter_;
+  RangeMeasurement range_;
 };
 
 }  // namespace tarvix

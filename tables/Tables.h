@@ -37,6 +37,10 @@ class Tables {
 
   int CurrentTab = 0;     // the showing BoardGroup
   int CurrentSCType = 0;  // the board type whose tables drive the pages
+  // The connected meter as identified (or declared in the board dialog).
+  int SelectedMeterKind = -1;
+  bool SelectedMeterXmtr = false;
+  std::string SelectedMeterName;
   std::string LastFileFolder;
 
   IniStore Ini;

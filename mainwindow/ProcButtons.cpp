@@ -1,0 +1,103 @@
+#include "mainwindow/frmTarvix.h"
+#include "tables/StepCaptions.h"
+
+namespace tarvix {
+
+namespace colours = forms::colours;
+
+namespace {
+
+constexpr int FirstCycleStep = 14;
+constexpr int RestoreConfigButton = 16;
+constexpr const char* RestoreConfigCaption = "Rest Config";
+constexpr int TCTab = 3;
+constexpr int QuasiDiodeGainStep = 30;
+constexpr int QuasiDiodeOffsetStep = 31;
+
+}  // namespace
+
+void frmTarvix::LoadProcButtons() {
+  SequenceLastButton = tables_.Buttons.LastSequenceButton();
+  for (int k = 0; k < ProcButtonCount; ++k) {
+    const int code = tables_.Buttons.StepCodeForButton(k);
+    const std::string caption = code < 0 ? std::string() : StepCaption(code);
+    auto& button = cmdCalib(k);
+    ButtonStepCode[static_cast<std::size_t>(k)] = code;
+    button.setCaption(caption);
+    forms::Colour back = colours::ButtonFace;
+    if (!caption.empty()) back = k <= SequenceLastButton ? colours::InfoBackground : colours::ScrollBars;
+    button.setEnabled(!caption.empty());
+    button.setBackColor(back);
+    ButtonBackColor[static_cast<std::size_t>(k)] = back;
+    button.setVisible(true);
+  }
+  if (tables_.Comms.DpmPort == 0) {
+    for (int k = 0; k < ProcButtonCount; ++k) {
+      if (ButtonStepCode[static_cast<std::size_t>(k)] == FirstCycleStep) cmdCalib(k).setEnabled(false);
+    }
+  }
+  if (cmdCalib(RestoreConfigButton).Caption() == RestoreConfigCaption && SavedConfig.empty()) {
+    cmdCalib(RestoreConfigButton).setEnabled(false);
+  }
+}
+
+void frmTarvix::EnableProcButtons(bool flag) {
+  for (int k = 0; k < ProcButtonCount; ++k) {
+    if (!cmdCalib(k).Caption().empty()) cmdCalib(k).setEnabled(flag);
+  }
+  if (flag) {
+    if (cmdCalib(RestoreConfigButton).Caption() == RestoreConfigCaption && SavedConfig.empty()) {
+      cmdCalib(RestoreConfigButton).setEnabled(false);
+    } else if (tables_.Comms.DpmPort == 0) {
+      for (int k = 0; k < ProcButtonCount; ++k) {
+        if (ButtonStepCode[static_cast<std::size_t>(k)] == FirstCycleStep) cmdCalib(k).setEnabled(false);
+      }
+    }
+  }
+  cmdSetup.setEnabled(flag);
+  ProcButtonsEnabled = flag;
+}
+
+void frmTarvix::HighlightProcButton(int index) {
+  if (CurrentButton >= 0 && CurrentButton < ProcButtonCount) {
+    cmdCalib(CurrentButton).setBackColor(ButtonBackColor[static_cast<std::size_t>(CurrentButton)]);
+  }
+  CurrentButton = index;
+  if (index >= 0 && index < ProcButtonCount) cmdCalib(index).setBackColor(colours::Cyan);
+}
+
+void frmTarvix::RegisterProcedure(std::initializer_list<int> stepCodes, const std::function<void()>& start) {
+  for (int code : stepCodes) procedures_[code] = start;
+}
+
+void frmTarvix::cmdCalib_Click(int index) {
+  instruments_.range.ClearReadingFlags();
+  ShowSubTypeSelector(false);
+  HighlightProcButton(index);
+  CurrentStepCode = CurrentButton >= 0 && CurrentButton < ProcButtonCount
+                        ? ButtonStepCode[static_cast<std::size_t>(CurrentButton)]
+                        : -1;
+  if (tables_.CurrentTab == TCTab && CurrentStepCode != QuasiDiodeGainStep && CurrentStepCode != QuasiDiodeOffsetStep) {
+    instruments_.calibrator.StandbyCalibrator();
+  }
+  if (auto it = procedures_.find(CurrentStepCode); it != procedures_.end()) {
+    auto start = it->second;  // a procedure may register others while it runs
+    start();
+  } else {
+    ShowCalibPage(0);
+  }
+}
+
+void frmTarvix::NextProcedure() {
+  if (CurrentButton > SequenceLastButton) return;
+  int next = 0;
+  for (int k = CurrentButton + 1; k <= SequenceLastButton && k < ProcButtonCount; ++k) {
+    if (cmdCalib(k).Enabled()) {
+      next = k;
+      break;
+    }
+  }
+  cmdCalib_Click(next);
+}
+
+}  // namespace tarvix

@@ -1,0 +1,333 @@
+#include "mainwindow/frmTarvix.h"
+
+namespace tarvix {
+
+namespace colours = forms::colours;
+
+namespace {
+
+constexpr int VFType = 4;
+constexpr int NvmRangeWord = 0x10;
+const char* const DefaultRangeWord = "0060";
+
+const char* calPortName(int port) { return port == 1 ? "COM1" : (port == 2 ? "COM2" : ""); }
+const char* dpmPortName(int port) { return port == 0 ? "Calibrator" : (port == 1 ? "COM1" : "COM2"); }
+
+}  // namespace
+
+forms::OptionButton& frmTarvix::addOption(forms::Frame& frame, const char* name, const char* caption, int top) {
+  auto& option = form_.Add<forms::OptionButton>(name, &frame);
+  option.Move(250, top, 2600, 300);
+  option.setCaption(caption);
+  return option;
+}
+
+void frmTarvix::layOutSetupPage() {
+  auto& page = fraCalib(SetupPage);
+  auto& box = shpAA.Add(form_, 0, &page);
+  box.Move(1130, 350, 7300, 3650);
+  box.setFilled(true);
+  box.setFillColor(colours::InfoBackground);
+
+  auto& mode = fraAA.Add(form_, 0, &page);
+  mode.Move(1430, 600, 3200, 1150);
+  mode.setCaption("Mode");
+  optAutomatic = &addOption(mode, "optAutomatic", "Automatic", 330);
+  optManual = &addOption(mode, "optManual", "Manual", 700);
+
+  auto& outputSwitch = fraAA.Add(form_, 1, &page);
+  outputSwitch.Move(4930, 600, 3200, 1150);
+  outputSwitch.setCaption("Use Meter2 As Output Switch");
+  optSwYes = &addOption(outputSwitch, "optSwYes", "Yes", 330);
+  optSwNo = &addOption(outputSwitch, "optSwNo", "No", 700);
+
+  auto& calibrator = fraAA.Add(form_, 2, &page);
+  calibrator.Move(1430, 1950, 3200, 1150);
+  calibrator.setCaption("Calibrator Communications");
+  optCAL_COM1 = &addOption(calibrator, "optCAL_COM1", "Calibrator on COM1", 330);
+  optCAL_COM2 = &addOption(calibrator, "optCAL_COM2", "Calibrator on COM2", 700);
+
+  auto& meter = fraAA.Add(form_, 3, &page);
+  meter.Move(4930, 1950, 3200, 1500);
+  meter.setCaption("Meter Communications");
+  optDPM_COM1 = &addOption(meter, "optDPM_COM1", "Meter on COM1", 330);
+  optDPM_COM2 = &addOption(meter, "optDPM_COM2", "Meter on COM2", 700);
+  optDPM_CAL = &addOption(meter, "optDPM_CAL", "Meter on Calibrator", 1070);
+
+  cmdEstablish = &form_.Add<forms::CommandButton>("cmdEstablish", &page);
+  cmdEstablish->Move(2030, 3250, 1800, 500);
+  cmdEstablish->setCaption("Establish");
+
+  shpStatus = &form_.Add<forms::Shape>("shpStatus", &page);
+  shpStatus->Move(0, 4500, 2000, 500);
+  shpStatus->setFilled(true);
+  lblStatus = &form_.Add<forms::Label>("lblStatus", &page);
+  lblStatus->setTransparent(true);
+  lblStatus->setFont({"MS Sans Serif", 12, true});
+  lblStatus->setAutoSize(true);
+  lblStatus->setTop(4600);
+}
+
+void frmTarvix::cmdSetup_Click() {
+  instruments_.range.StopReadingLoop();
+  ShowSubTypeSelector(false);
+  if (CommsEstablished) instruments_.calibrator.RemoveInputSignal();
+  HighlightProcButton(-1);
+  ShowSetupGroups(true);
+  ShowCalibPage(SetupPage);
+
+  SetupOptionsBusy = true;
+  for (auto* option : {optAutomatic, optManual, optCAL_COM1, optCAL_COM2, optDPM_COM1, optDPM_COM2, optDPM_CAL}) {
+    option->setValue(false);
+  }
+  const CommsSettings& comms = tables_.Comms;
+  (comms.UseOutputSwitch ? optSwYes : optSwNo)->setValue(true);
+  if (!comms.AutomaticMode) {
+    optManual->setValue(true);
+  } else {
+    optAutomatic->setValue(true);
+    (comms.CalPort == 1 ? optCAL_COM1 : optCAL_COM2)->setValue(true);
+    if (comms.DpmPort == 0) optDPM_CAL->setValue(true);
+  }
+  if (!comms.AutomaticMode || comms.DpmPort != 0) (comms.DpmPort == 1 ? optDPM_COM1 : optDPM_COM2)->setValue(true);
+
+  if (CommsEstablished) {
+    cmdEstablish->setEnabled(false);
+  } else {
+    lblStatus->setVisible(false);
+    shpStatus->setVisible(false);
+    cmdEstablish->SetFocus();
+  }
+  SetupOptionsBusy = false;
+}
+
+// Every option handler: nothing while code sets the options or a connection is being made; otherwise its rule
+// (which may select further options: their handlers stay quiet meanwhile), then the choices are taken.
+void frmTarvix::runOptionRule(const std::function<void()>& rule) {
+  if (SetupOptionsBusy || establishing_) return;
+  SetupOptionsBusy = true;
+  rule();
+  SetupOptionsBusy = false;
+  ApplySetupChoices();
+}
+
+void frmTarvix::optAutomatic_Click() {
+  runOptionRule([this] {
+    if (optDPM_COM1->Value()) optCAL_COM2->setValue(true);
+    else if (optDPM_COM2->Value()) optCAL_COM1->setValue(true);
+  });
+}
+
+void frmTarvix::optManual_Click() {
+  runOptionRule([this] {
+    optCAL_COM1->setValue(false);
+    optCAL_COM2->setValue(false);
+    if (optDPM_CAL->Value()) optDPM_COM1->setValue(true);
+  });
+}
+
+void frmTarvix::optCAL_COM1_Click() {
+  runOptionRule([this] {
+    if (optManual->Value()) {
+      optAutomatic->setValue(true);
+      optDPM_COM2->setValue(true);
+    } else if (optDPM_COM1->Value()) {
+      optDPM_COM2->setValue(true);
+    }
+  });
+}
+
+void frmTarvix::optCAL_COM2_Click() {
+  runOptionRule([this] {
+    if (optManual->Value()) {
+      optAutomatic->setValue(true);
+      optDPM_COM1->setValue(true);
+    } else if (optDPM_COM2->Value()) {
+      optDPM_COM1->setValue(true);
+    }
+  });
+}
+
+void frmTarvix::optDPM_CAL_Click() {
+  runOptionRule([this] {
+    if (optManual->Value()) {
+      optAutomatic->setValue(true);
+      optCAL_COM1->setValue(true);
+    }
+  });
+}
+
+void frmTarvix::optDPM_COM1_Click() {
+  runOptionRule([this] {
+    if (optCAL_COM1->Value()) optCAL_COM2->setValue(true);
+  });
+}
+
+void frmTarvix::optDPM_COM2_Click() {
+  runOptionRule([this] {
+    if (optCAL_COM2->Value()) optCAL_COM1->setValue(true);
+  });
+}
+
+void frmTarvix::optSwYes_Click() {
+  if (SetupOptionsBusy || establishing_) return;
+  tables_.Comms.UseOutputSwitch = true;
+  if (CommsEstablished) {
+    instruments_.meter.ResetSwitchUnit();
+    tables_.Settings.SaveComms();
+  }
+}
+
+void frmTarvix::optSwNo_Click() {
+  if (SetupOptionsBusy || establishing_) return;
+  tables_.Comms.UseOutputSwitch = false;
+  lblSwitch.setVisible(false);
+  if (CommsEstablished) tables_.Settings.SaveComms();
+}
+
+int frmTarvix::selectedCalPort() const { return optCAL_COM1->Value() ? 1 : (optCAL_COM2->Value() ? 2 : 0); }
+
+int frmTarvix::selectedDpmPort() const { return optDPM_CAL->Value() ? 0 : (optDPM_COM1->Value() ? 1 : 2); }
+
+void frmTarvix::ApplySetupChoices() {
+  const int calPort = selectedCalPort();
+  const int dpmPort = selectedDpmPort();
+  const bool automatic = optAutomatic->Value();
+  CommsSettings& comms = tables_.Comms;
+  if (calPort == comms.CalPort && dpmPort == comms.DpmPort && automatic == comms.AutomaticMode) return;
+  ResetConnection();
+  comms.CalPort = calPort;
+  comms.DpmPort = dpmPort;
+  comms.AutomaticMode = automatic;
+  lblStatus->setVisible(false);
+  shpStatus->setVisible(false);
+  cmdEstablish->SetFocus();
+}
+
+void frmTarvix::ResetConnection() {
+  CommsEstablished = false;
+  cmdEstablish->setEnabled(true);
+  EnableProcButtons(false);
+  lblOutput.setCaption("");
+  lblFlag.setCaption("");
+  shpFlag.setFillColor(shpOutput.FillColor());
+}
+
+void frmTarvix::ShowSetupGroups(bool flag) {
+  shpAA(0).setVisible(flag);
+  for (int i = 0; i <= 3; ++i) fraAA(i).setVisible(flag);
+  cmdEstablish->setVisible(flag);
+}
+
+void frmTarvix::showStatus(const std::string& text, forms::Colour fill) {
+  lblStatus->setCaption(text);
+  shpStatus->setFillColor(fill);
+}
+
+void frmTarvix::cmdEstablish_Click() {
+  // A second click while the instruments are being opened must not start an attempt inside this one.
+  if (establishing_) return;
+  establishing_ = true;
+  lblStatus->setVisible(false);
+  shpStatus->setVisible(false);
+  const CommsSettings& comms = tables_.Comms;
+  MeterLink& meter = instruments_.meter;
+  CalibratorLink& calibrator = instruments_.calibrator;
+
+  std::string status;
+  bool connected = false;
+  const LinkResult calibratorResult = calibrator.EstablishCalibrator();
+  if (calibratorResult.Number != 0) {
+    status = std::string("Error on ") + calPortName(comms.CalPort) + ": " + calibrator.CalibratorError;
+  } else {
+    const LinkResult meterResult = meter.EstablishMeter();
+    if (meterResult.Number != 0) {
+      status = comms.DpmPort == 0 ? meter.MeterError + " on Calibrator UUT port"
+                                  : std::string("Error on ") + dpmPortName(comms.DpmPort) + ": " + meter.MeterError;
+    } else {
+      IdentifyMeterType();
+      // A meter still without kind or board has nothing to calibrate: nothing is written into it.
+      if (tables_.SelectedMeterKind < 0 || tables_.CurrentSCType < 0) {
+        status = "Meter not identified";
+      } else {
+        connected = true;
+      }
+    }
+  }
+
+  if (connected) {
+    CommsEstablished = true;
+    cmdEstablish->setEnabled(false);
+    if (comms.UseOutputSwitch) meter.ResetSwitchUnit();
+    status = "Communications established  --  ";
+    if (comms.AutomaticMode) status += std::string("Calibrator on ") + calPortName(comms.CalPort) + " and ";
+    status += tables_.SelectedMeterName + " on " + dpmPortName(comms.DpmPort);
+    showStatus(status, colours::Green);
+    if (tables_.CurrentSCType != VFType) {
+      meter.WriteNvmWords(NvmRangeWord, DefaultRangeWord, "Z");
+      meter.ResetMeterDefaults();
+    }
+    tables_.Settings.SaveComms();
+    SimToggleAllowed = false;
+  } else {
+    ResetConnection();
+    showStatus(status, colours::Red);
+  }
+
+  const forms::Twips left = (fraCalib(SetupPage).Width() - lblStatus->Width()) / 2;
+  lblStatus->setLeft(left);
+  shpStatus->Move(left - 100, shpStatus->Top(), lblStatus->Width() + 200, shpStatus->Height());
+  lblStatus->setVisible(true);
+  shpStatus->setVisible(true);
+
+  TabClicksIgnored = false;
+  ProcButtonsEnabled = true;
+  if (CommsEstablished) {
+    const int tab = SCTypeToTab(tables_.CurrentSCType);
+    if (tab == tabCalib.Tab()) {
+      tables_.CurrentTab = tab;
+      RefreshTabPage();
+    } else {
+      ReidentifyOnTabClick = false;
+      tabCalib.setTab(tab);
+      ReidentifyOnTabClick = true;
+    }
+    EnableProcButtons(true);
+    ShowSetupGroups(false);
+    ShowCalibPage(SetupPage);
+    cmdCalib(0).SetFocus();
+  } else {
+    EnableProcButtons(false);
+  }
+  establishing_ = false;
+}
+
+void frmTarvix::IdentifyMeterType() {
+  ShowMeterRevision();
+  MeterLink& meter = instruments_.meter;
+  if (meter.IdentifiedMeterKind < 0 || meter.MeterSCType < 0) {
+    AskKindOnlyWhenUnknown = 1;
+    dlgSCType_.ShowDialog(AskKindOnlyWhenUnknown);
+    // The board may have been chosen just now: its tab follows it.
+    MeterTab = SCTypeToTab(meter.MeterSCType);
+  }
+  tables_.SelectedMeterXmtr = meter.MeterIsXmtr;
+  tables_.SelectedMeterKind = meter.IdentifiedMeterKind;
+  tables_.SelectedMeterName = meter.MeterName;
+  tables_.CurrentSCType = meter.MeterSCType;
+}
+
+void frmTarvix::ShowMeterRevision() {
+  MeterLink& meter = instruments_.meter;
+  meter.IdentifySignalConditioner();
+  lblRev.setCaption("Rev\r\n" + meter.MeterRevision);
+  MeterTab = SCTypeToTab(meter.MeterSCType);
+}
+
+int frmTarvix::SCTypeToTab(int sc) {
+  if (sc == 5 || sc == 6) return 1;
+  if (sc == 7 || sc == 8) return 3;
+  return sc;
+}
+
+}  // namespace tarvix

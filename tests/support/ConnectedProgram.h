@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "program/Program.h"
+#include "tests/support/CalibratorEmulator.h"
+#include "tests/support/MeterEmulator.h"
+#include "tests/support/TestPlatform.h"
+
+namespace tarvix::testing {
+
+// A started program whose two ports have wire-level instruments on them: the meter port (created first) and the
+// calibrator port. The meter's memory starts as the built-in simulator's default image: a DC meter, a DPM.
+struct ProgramWithInstruments {
+  TestPlatform platform;
+  Program program{platform};
+  frmTarvix& main = program.MainWindow();
+  MeterEmulator meter;
+  CalibratorEmulator calibrator;
+
+  MemorySerialPort& meterPort() { return platform.Port(0); }
+  MemorySerialPort& calibratorPort() { return platform.Port(1); }
+
+  ProgramWithInstruments() {
+    program.Start();
+    for (int a = 0; a < 256; ++a) {
+      meter.SetWord(a, static_cast<std::uint16_t>(program.meter().Simulator.SimulatedNvm[static_cast<std::size_t>(a)]));
+    }
+    meter.AttachTo(meterPort());
+    calibrator.AttachTo(calibratorPort());
+  }
+
+  // The meter behind the calibrator's pass-through port instead of on its own port.
+  void MeterOnCalibrator() {
+    calibrator.PassThroughMeter = [this](const std::string& frame) { return meter.Answer(frame, platform.Now()); };
+  }
+
+  // Chooses ports and mode as the operator would on the set-up page, then connects.
+  void Connect() { main.cmdEstablish->UserClick(); }
+};
+
+}  // namespace tarvix::testing
