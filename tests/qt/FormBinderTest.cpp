@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -238,6 +239,14 @@ TEST_F(FormBinderTest, ImageShowsItsNumberedPictureWhenThereIsOne) {
   image.setPicture(998);  // none such
   settle();
   EXPECT_EQ(colourAt(1800, 1800), QColor(240, 240, 240));
+}
+
+TEST(PictureResourcesTest, EveryPictureOfTheResourcesFolderIsBuiltIn) {
+  for (const auto& entry : std::filesystem::directory_iterator(TARVIX_PICTURES)) {
+    if (entry.path().extension() != ".png") continue;
+    const QString resource = QStringLiteral(":/pictures/") + QString::fromStdString(entry.path().filename().string());
+    EXPECT_FALSE(QPixmap(resource).isNull()) << resource.toStdString();
+  }
 }
 
 TEST_F(FormBinderTest, TabStripIsOneSurfaceAndTabClicksReachTheModel) {

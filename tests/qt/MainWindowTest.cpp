@@ -1,7 +1,9 @@
 #include <QPushButton>
+#include <QTabBar>
 #include <cstdio>
 
 #include "program/Program.h"
+#include "qt/TabStripWidget.h"
 #include "tests/qt/QtFixture.h"
 
 namespace tarvix::qt {
@@ -42,15 +44,29 @@ TEST_F(MainWindowTest, EveryPageRendersAlone) {
   }
 }
 
-TEST_F(MainWindowTest, ClickOnSetupReachesItsHandler) {
+TEST_F(MainWindowTest, TabClickReachesTheStripsHandler) {
   frmTarvix& main = program.MainWindow();
-  int clicks = 0;
-  main.cmdSetup.Click = [&, handler = main.cmdSetup.Click] {
-    ++clicks;
-    if (handler) handler();
+  std::vector<int> previous;
+  main.tabCalib.TabClick = [&, handler = main.tabCalib.TabClick](int from) {
+    previous.push_back(from);
+    if (handler) handler(from);
   };
-  QTest::mouseClick(binder().WidgetOf(main.cmdSetup), Qt::LeftButton);
-  EXPECT_EQ(clicks, 1);
+  QTabBar& bar = static_cast<TabStripWidget*>(binder().WidgetOf(main.tabCalib))->Bar();
+  QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(1).center());
+  EXPECT_EQ(previous, std::vector<int>{0});
+}
+
+using MainWindowDeathTest = MainWindowTest;
+
+TEST_F(MainWindowDeathTest, QuitClickEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  QWidget* quit = binder().WidgetOf(program.MainWindow().cmdQuit);
+  EXPECT_EXIT(
+      {
+        QTest::mouseClick(quit, Qt::LeftButton);
+        std::abort();  // never reached
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
