@@ -19,9 +19,9 @@ TEST(BoardTypesTest, NamesByIndexAndIndexesByName) {
 }
 
 TEST(BoardTypesTest, DegreeSuffixesAreBlankDegreeLetter) {
-  EXPECT_EQ(DegSign, "\u00B0");
-  EXPECT_EQ(std::string("J") + std::string(DegFSuffix), "J \u00B0F");
-  EXPECT_EQ(std::string(DegCSuffix), " \u00B0C");
+  EXPECT_EQ(DegSign, "\xB0");
+  EXPECT_EQ(std::string("J") + std::string(DegFSuffix), "J \xB0" "F");
+  EXPECT_EQ(std::string(DegCSuffix), " \xB0" "C");
 }
 
 TEST(BoardTypesTest, Ac2BoardsUseTheAcJumperBlock) {

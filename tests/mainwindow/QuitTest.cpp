@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/ConnectedProgram.h"
+
+namespace tarvix {
+namespace {
+
+class QuitTest : public ::testing::Test, public testing::ProgramWithInstruments {
+ protected:
+  void Quit() { EXPECT_THROW(main.cmdQuit.UserClick(), testing::ProgramEnded); }
+  bool CalibratorGot(const std::string& command) {
+    return std::find(calibrator.Commands.begin(), calibrator.Commands.end(), command) != calibrator.Commands.end();
+  }
+};
+
+TEST_F(QuitTest, BeforeAnyConnectionNothingIsSent) {
+  Quit();
+  EXPECT_TRUE(meterPort().Written.empty());
+  EXPECT_TRUE(calibratorPort().Written.empty());
+  EXPECT_EQ(platform.EndProgramCalls, 1);
+}
+
+TEST_F(QuitTest, ConnectedQuitPutsTheOutputToStandbyAndLocalAndClosesBothPorts) {
+  Connect();
+  ASSERT_TRUE(main.CommsEstablished);
+  main.ApplyCalibratorSignal("2 V");
+  calibrator.Commands.clear();
+  const auto meterFrames = meter.Commands().size();
+  Quit();
+  EXPECT_FALSE(calibrator.Operating);
+  EXPECT_TRUE(CalibratorGot("LOCAL"));
+  EXPECT_EQ(calibrator.Commands.back(), "LOCAL");
+  EXPECT_GT(meter.Commands().size(), meterFrames);  // the scale words
+  EXPECT_FALSE(meterPort().PortOpen());
+  EXPECT_FALSE(calibratorPort().PortOpen());
+  EXPECT_TRUE(main.QuitRequested);
+}
+
+TEST_F(QuitTest, CloseBoxRunsTheSameSteps) {
+  Connect();
+  main.ApplyCalibratorSignal("2 V");
+  EXPECT_THROW(main.Form().UserClose(), testing::ProgramEnded);
+  EXPECT_FALSE(calibrator.Operating);
+  EXPECT_TRUE(CalibratorGot("LOCAL"));
+  EXPECT_FALSE(calibratorPort().PortOpen());
+}
+
+TEST_F(QuitTest, AfterAnOptionChangeDroppedTheConnectionThePortsAreStillLetGo) {
+  Connect();
+  main.cmdSetup.UserClick();
+  main.optManual->UserClick();
+  ASSERT_FALSE(main.CommsEstablished);
+  ASSERT_TRUE(calibratorPort().PortOpen());
+  calibrator.Commands.clear();
+  Quit();
+  EXPECT_TRUE(CalibratorGot("LOCAL"));
+  EXPECT_FALSE(calibratorPort().PortOpen());
+  EXPECT_FALSE(meterPort().PortOpen());
+}
+
+TEST_F(QuitTest, QuitDuringALiveReadingEndsTheLoopFirst) {
+  Connect();
+  program.range().StartReadingLoop();
+  const auto before = platform.Now();
+  Quit();
+  EXPECT_GE(platform.Now() - before, 1000);
+  EXPECT_TRUE(program.range().StopRequested);
+}
+
+TEST_F(QuitTest, ASecondQuitDuringTheWaitsIsIgnored) {
+  Connect();
+  program.range().StartReadingLoop();
+  int nested = 0;
+  platform.After(100, [&] {
+    main.cmdQuit_Click();  // inside the stop wait: must not run the steps again
+    ++nested;
+  });
+  Quit();
+  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(platform.EndProgramCalls, 1);
+}
+
+TEST_F(QuitTest, LearnedValuesChangedInTheRunAreSaved) {
+  auto& words = program.tables().CalibWords;
+  words.SetGain(0, 0x19, 1.25);
+  Quit();
+  std::ifstream ini(platform.Directory / "Tarvix.ini");
+  std::stringstream text;
+  text << ini.rdbuf();
+  EXPECT_NE(text.str().find("DC.19=1.25"), std::string::npos) << text.str();
+}
+
+}  // namespace
+}  // namespace tarvix

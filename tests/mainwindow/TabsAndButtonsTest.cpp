@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/ConnectedProgram.h"
+
+namespace tarvix {
+namespace {
+
+namespace colours = forms::colours;
+
+// Connected to simulated instruments with a meter of the given board code.
+class TabsAndButtonsTest : public ::testing::Test, public testing::ProgramWithInstruments {
+ protected:
+  void ConnectSimulated(std::int32_t boardWord) {
+    main.lblCalOut.UserClick();
+    program.meter().Simulator.SimulatedNvm[0x15] = boardWord;
+    Connect();
+    ASSERT_TRUE(main.CommsEstablished) << main.lblStatus->Caption();
+  }
+  int& CurrentSCType() { return program.tables().CurrentSCType; }
+  std::vector<int> started;
+  void RecordDispatch() {
+    main.RegisterProcedure({0, 2, 3, 5, 13, 15, 16}, [this] { started.push_back(main.CurrentStepCode); });
+  }
+};
+
+TEST_F(TabsAndButtonsTest, AC3MeterTabsAndSubTypeSelector) {
+  ConnectSimulated(0x0022);
+  EXPECT_EQ(main.tabCalib.Tab(), 1);
+  EXPECT_EQ(CurrentSCType(), 6);
+  EXPECT_FALSE(main.SubTypeSelectorShown);
+
+  main.tabCalib.UserSelectTab(3);
+  EXPECT_EQ(CurrentSCType(), 3);
+  EXPECT_TRUE(main.SubTypeSelectorShown);
+  EXPECT_EQ(main.fraTabSelect.Left(), 4430);
+  EXPECT_EQ(main.optTabSelect(0).Caption(), "Temp");
+  EXPECT_EQ(main.optTabSelect(1).Left(), 1900);
+  EXPECT_TRUE(main.optTabSelect(1).Value());
+
+  main.optTabSelect(2).UserClick();  // RTD
+  EXPECT_EQ(CurrentSCType(), 8);
+  EXPECT_EQ(main.RememberedTCType, 8);
+  EXPECT_EQ(main.tabCalib.TabCaption(3), "RTD");
+  EXPECT_EQ(main.cmdCalib(3).Caption(), "Pt100");
+  EXPECT_EQ(main.CurrentJumperBlock, 8);
+
+  main.tabCalib.UserSelectTab(1);
+  EXPECT_EQ(CurrentSCType(), 6);
+  EXPECT_FALSE(main.SubTypeSelectorShown);
+  EXPECT_EQ(main.fraTabSelect.Left(), -12000);
+}
+
+TEST_F(TabsAndButtonsTest, OtherTabsTakeTheirOwnTypeWithoutSelector) {
+  ConnectSimulated(0x0003);  // LC
+  EXPECT_EQ(main.tabCalib.Tab(), 2);
+  main.tabCalib.UserSelectTab(0);
+  EXPECT_EQ(CurrentSCType(), 0);
+  EXPECT_FALSE(main.SubTypeSelectorShown);
+  main.tabCalib.UserSelectTab(1);
+  EXPECT_EQ(CurrentSCType(), 6);  // the AC tab remembers AC3 from the start
+  EXPECT_TRUE(main.SubTypeSelectorShown);
+  EXPECT_EQ(main.optTabSelect(1).Left(), 1650);
+  EXPECT_TRUE(main.optTabSelect(2).Value());
+}
+
+TEST_F(TabsAndButtonsTest, TabClickWhileAProcedureRunsSnapsBack) {
+  ConnectSimulated(0x0001);
+  main.EnableProcButtons(false);
+  main.tabCalib.UserSelectTab(2);
+  EXPECT_EQ(main.tabCalib.Tab(), 0);
+  EXPECT_EQ(CurrentSCType(), 0);
+  EXPECT_EQ(program.tables().CurrentTab, 0);
+}
+
+TEST_F(TabsAndButtonsTest, AnaCalTabKeepsTheBoardAndHidesTheOutputPanel) {
+  ConnectSimulated(0x0001);
+  main.tabCalib.UserSelectTab(5);
+  EXPECT_EQ(CurrentSCType(), 0);
+  EXPECT_EQ(main.fraCalOut.Left(), -12000);
+  EXPECT_FALSE(main.lblOutput.Visible());
+  EXPECT_EQ(main.cmdCalib(0).Caption(), "Init NVMEM");
+  main.tabCalib.UserSelectTab(0);
+  EXPECT_EQ(main.fraCalOut.Left(), 1800);
+  EXPECT_TRUE(main.lblOutput.Visible());
+}
+
+TEST_F(TabsAndButtonsTest, TabsAreInertBeforeTheFirstConnectionAttempt) {
+  main.tabCalib.UserSelectTab(2);
+  EXPECT_EQ(program.tables().CurrentTab, 0);
+  EXPECT_EQ(main.cmdCalib(0).Caption(), "");
+}
+
+TEST_F(TabsAndButtonsTest, ButtonsCarryTheLayoutWithSequenceColours) {
+  ConnectSimulated(0x0001);
+  const char* const captions[] = {"Init NVM", "First Cycle", "GND", "REF (200 mV)", "2 V", "20 V", "200 V", "660 V",
+                                  "2 mA", "20 mA", "200 mA", "5 A", "Ratio", "Send File", "200 mV", "Verify",
+                                  "View NVM"};
+  for (int k = 0; k < 17; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(main.cmdCalib(k).Caption(), captions[k]);
+    EXPECT_EQ(main.cmdCalib(k).BackColor(), k <= 13 ? colours::InfoBackground : colours::ScrollBars);
+    EXPECT_TRUE(main.cmdCalib(k).Enabled());
+  }
+  main.tabCalib.UserSelectTab(4);  // VF: buttons 5..13 have no step
+  EXPECT_EQ(main.cmdCalib(5).Caption(), "");
+  EXPECT_EQ(main.cmdCalib(5).BackColor(), colours::ButtonFace);
+  EXPECT_FALSE(main.cmdCalib(5).Enabled());
+  EXPECT_EQ(main.cmdCalib(16).Caption(), "Rest Config");
+  EXPECT_FALSE(main.cmdCalib(16).Enabled());  // nothing saved yet
+  main.SavedConfig = std::string(200, '0');
+  main.EnableProcButtons(true);
+  EXPECT_TRUE(main.cmdCalib(16).Enabled());
+}
+
+TEST_F(TabsAndButtonsTest, DispatchHighlightsAndStartsTheStep) {
+  ConnectSimulated(0x0001);
+  RecordDispatch();
+  main.cmdCalib(3).UserClick();
+  EXPECT_EQ(main.CurrentButton, 3);
+  EXPECT_EQ(main.CurrentStepCode, 3);
+  EXPECT_EQ(main.cmdCalib(3).BackColor(), colours::Cyan);
+  EXPECT_EQ(started, std::vector<int>{3});
+
+  main.cmdCalib(7).UserClick();  // no procedure registered for 660 V: the empty page
+  EXPECT_EQ(main.cmdCalib(3).BackColor(), colours::InfoBackground);
+  EXPECT_TRUE(main.fraCalib(0).Visible());
+
+  main.cmdCalib_Click(-1);
+  EXPECT_EQ(main.CurrentButton, -1);
+  EXPECT_EQ(main.CurrentStepCode, -1);
+  for (int k = 0; k < 17; ++k) EXPECT_NE(main.cmdCalib(k).BackColor(), colours::Cyan) << k;
+}
+
+TEST_F(TabsAndButtonsTest, NextProcedureWalksTheSequenceSkipsDisabledAndWraps) {
+  ConnectSimulated(0x0001);
+  RecordDispatch();
+  main.cmdCalib_Click(2);
+  main.cmdCalib(4).setEnabled(false);
+  main.NextProcedure();
+  EXPECT_EQ(main.CurrentButton, 3);
+  main.NextProcedure();
+  EXPECT_EQ(main.CurrentButton, 5);  // button 4 skipped
+  main.cmdCalib_Click(13);
+  main.NextProcedure();
+  EXPECT_EQ(main.CurrentButton, 0);  // after the last sequence button the sequence starts again
+  main.cmdCalib_Click(15);
+  main.NextProcedure();
+  EXPECT_EQ(main.CurrentButton, 15);  // outside the sequence: nothing happens
+}
+
+TEST_F(TabsAndButtonsTest, TCTabDispatchPutsTheCalibratorToStandby) {
+  ConnectSimulated(0x0031);
+  program.calibrator().CalOutputSafe = false;
+  main.cmdCalib_Click(-1);
+  EXPECT_TRUE(program.calibrator().CalOutputSafe);
+}
+
+TEST_F(TabsAndButtonsTest, SetupDisablesNothingButReturnsToThePageAndRemovesTheSignal) {
+  ConnectSimulated(0x0001);
+  main.cmdCalib_Click(3);
+  program.calibrator().CalOutputSafe = false;
+  main.cmdSetup.UserClick();
+  EXPECT_TRUE(main.fraCalib(1).Visible());
+  EXPECT_EQ(main.CurrentButton, -1);
+  EXPECT_FALSE(main.cmdEstablish->Enabled());
+  EXPECT_TRUE(program.calibrator().CalOutputSafe);
+}
+
+}  // namespace
+}  // namespace tarvix
