@@ -76,7 +76,7 @@ void frmTarvix::layOutSharedControls() {
 
   fraCalOut.Move(ParkedLeft, 7000, 6700, 900);
   fraCalOut.setBorder(false);
-  lblCalOut.Move(100, 300, 1700, 300);
+  lblCalOut.Move(60, 300, 1800, 300);
   lblCalOut.setCaption("Calibrator Output");
   lblCalOut.setFontBold(true);
   lblCalOut.setFontSize(9.75);

@@ -56,6 +56,21 @@ TEST_F(MainWindowTest, TabClickReachesTheStripsHandler) {
   EXPECT_EQ(previous, std::vector<int>{0});
 }
 
+TEST_F(MainWindowTest, SimulatorsConnectAndTheConnectedWindowIsSaved) {
+  frmTarvix& main = program.MainWindow();
+  ASSERT_TRUE(main.lblCalOut.UserClick());  // the hidden simulation toggle
+  EXPECT_TRUE(main.lblSim.Visible());
+  QTest::mouseClick(binder().WidgetOf(*main.cmdEstablish), Qt::LeftButton);
+  ASSERT_TRUE(main.CommsEstablished) << main.lblStatus->Caption();
+  EXPECT_EQ(static_cast<QPushButton*>(binder().WidgetOf(main.cmdCalib(0)))->text(), QString("Init NVM"));
+  EXPECT_TRUE(binder().WidgetOf(main.cmdCalib(0))->isEnabled());
+
+  const std::filesystem::path folder = TARVIX_SCREENSHOTS;
+  std::filesystem::create_directories(folder);
+  const QImage image = binder().Window()->grab().toImage();
+  EXPECT_TRUE(image.save(QString::fromStdString((folder / "connected.png").string())));
+}
+
 using MainWindowDeathTest = MainWindowTest;
 
 TEST_F(MainWindowDeathTest, QuitClickEndsTheProgram) {
