@@ -3,6 +3,7 @@
 #include <string>
 
 #include "links/CalibratorTexts.h"
+#include "links/PortSettings.h"
 #include "platform/Text.h"
 #include "tables/RangeNames.h"
 
@@ -11,7 +12,6 @@ namespace tarvix {
 namespace {
 
 constexpr std::string_view kNotFound = "Calibrator not found";
-constexpr std::string_view kPortSettings = "9600,n,8,1";
 constexpr std::string_view kApplyText = "Apply an accurate input signal of ";
 constexpr std::string_view kApplyTextEnd = " to the Meter";
 constexpr std::string_view kApplyTitle = "Apply Input Signal";
@@ -60,7 +60,7 @@ LinkResult CalibratorLink::EstablishCalibrator() {
   CalOutputSafe = false;
   if (flags_.SimulationMode() || comms_.CalPort == 0) return {};
   if (comCAL_.PortOpen()) comCAL_.Close();
-  const PortError opened = comCAL_.Open(comms_.CalPort, kPortSettings);
+  const PortError opened = comCAL_.Open(comms_.CalPort, InstrumentPortSettings);
   if (!opened.ok()) {
     CalibratorError = opened.Text;
     return {opened.Number, opened.Text};
