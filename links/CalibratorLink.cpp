@@ -179,6 +179,7 @@ void CalibratorLink::SetCalibratorOutput(const std::string& setting, std::string
   command.append(" ").append(s).append(calcmd::Separator).append(mode).append(calcmd::Separator).append(calcmd::Wait);
 
   bool confirmed = false;
+  CalOutputConfirmed = false;
   bool sent = false;
   for (int attempt = 0; attempt < kOutputAttempts && !confirmed; ++attempt) {
     if (flags_.CancelRequested) {
@@ -211,6 +212,7 @@ void CalibratorLink::SetCalibratorOutput(const std::string& setting, std::string
   } else {
     showOutput(s);
   }
+  CalOutputConfirmed = confirmed;
   CalOutputSafe = false;
 }
 
@@ -257,6 +259,7 @@ void CalibratorLink::ApplyInputSignal(const std::string& setting) {
     return;
   }
   CalOutputSafe = false;
+  CalOutputConfirmed = true;
   std::string prompt(kApplyText);
   prompt.append(setting).append(kApplyTextEnd);
   platform_.MsgBox(prompt, MsgBoxIcon::Exclamation, MsgBoxButtons::OK, kApplyTitle);

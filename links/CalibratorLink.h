@@ -29,6 +29,9 @@ class CalibratorLink : public MeterPassThrough {
   std::string CalibratorError;  // "Calibrator not found" or the text of the error that ended the opening
   bool CalOutputAC = false;     // the last applied setting was an AC one
   bool CalOutputSafe = false;   // the output is known to be in standby (or the operator was told to remove it)
+  // The last output request is known to be in force: the calibrator reported the requested state, or in manual
+  // mode the operator was asked. False after a request the calibrator never confirmed or that was cancelled.
+  bool CalOutputConfirmed = false;
   std::int32_t CalReadTimeout = 1000;  // ms, one read of the calibrator port
   std::string CalReplyBuffer;  // the reply being assembled; in simulation the simulator's last answer
   CalibratorSimulator Simulator;

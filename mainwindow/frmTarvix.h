@@ -169,6 +169,9 @@ class frmTarvix : public OutputPanel {
   forms::ControlArray<forms::Frame> fraJumperBlock{"fraJumperBlock"};
   forms::Frame& fraInputs{form_.Add<forms::Frame>("fraInputs", &tabCalib)};
   forms::Frame& fraNVMemVals{form_.Add<forms::Frame>("fraNVMemVals", &tabCalib)};
+  // The status lines of the procedure pages, each created by its page: a label over a box.
+  forms::ControlArray<forms::Label> lblInst{"lblInst"};
+  forms::ControlArray<forms::Shape> shpInst{"shpInst"};
 
   forms::FlexGrid& msgFC{form_.Add<forms::FlexGrid>("msgFC", &fraCalib(3))};
   forms::FlexGrid& msgFCAvg{form_.Add<forms::FlexGrid>("msgFCAvg", &fraCalib(3))};
@@ -215,6 +218,8 @@ class frmTarvix : public OutputPanel {
   int CurrentJumperBlock = 0;  // the jumper drawing of the current board
   int DiagramRange = 0;        // the range the range page's drawings show
   int CableKindShown = -1;     // the AC3 input cable last announced, -1 none
+  std::string CurrentCalWord;  // the calibration word now in the meter, as the running page last read or wrote it
+  std::array<std::string, 2> InputText;  // the calibrator settings the running page applies
 
   // Grid layout values for the procedure pages (twips or row counts).
   std::int32_t CalGridRowHeight = 0;

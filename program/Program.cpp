@@ -11,7 +11,12 @@ Program::Program(Platform& platform)
       mainWindow_(platform, waits_, flags_, tables_, Instruments{meter_, calibrator_, range_, *comDPM_, *comCAL_}),
       calibrator_(platform, waits_, flags_, tables_.Comms, *comCAL_, mainWindow_),
       meter_(platform, waits_, flags_, tables_.Comms, *comDPM_, mainWindow_, &calibrator_),
-      range_(waits_, flags_, meter_, tables_) {}
+      range_(waits_, flags_, meter_, tables_),
+      rangeCalibration_(mainWindow_, waits_, flags_, tables_, meter_, calibrator_, range_) {
+  for (int code : RangeCalibrationPage::RangeStepCodes) {
+    mainWindow_.RegisterProcedure({code}, [this] { rangeCalibration_.StartRangeCalibration(); });
+  }
+}
 
 void Program::Start() { mainWindow_.Form_Load(); }
 

@@ -10,6 +10,7 @@
 #include "mainwindow/frmTarvix.h"
 #include "platform/Platform.h"
 #include "platform/serial/SerialPort.h"
+#include "procedures/RangeCalibrationPage.h"
 #include "tables/Tables.h"
 
 namespace tarvix {
@@ -32,6 +33,7 @@ class Program {
   MeterLink& meter() { return meter_; }
   CalibratorLink& calibrator() { return calibrator_; }
   RangeMeasurement& range() { return range_; }
+  RangeCalibrationPage& rangeCalibration() { return rangeCalibration_; }
 
  private:
   Platform& platform_;
@@ -46,6 +48,8 @@ class Program {
   CalibratorLink calibrator_;
   MeterLink meter_;
   RangeMeasurement range_;
+  // The procedure pages, each wired into the dispatcher.
+  RangeCalibrationPage rangeCalibration_;
 };
 
 }  // namespace tarvix

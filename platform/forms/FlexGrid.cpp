@@ -158,6 +158,7 @@ void FlexGrid::setTopRow(int row) {
 bool FlexGrid::UserClickCell(int row, int col) {
   if (!ReachableByUser() || !validCell(row, col)) return false;
   SetFocus();
+  mouseRow_ = row;
   if (row >= 1) {
     row_ = row;
     col_ = std::max(col, 1);

@@ -56,6 +56,8 @@ class FlexGrid : public Control {
   // An operator's click on a cell: a data cell becomes the selection; a click on the fixed row 0 leaves Row as it
   // was. Click is raised either way. Returns false when the grid could not be reached.
   bool UserClickCell(int row, int col);
+  // The row of the operator's last click, 0 for the fixed row.
+  int MouseRow() const { return mouseRow_; }
 
  private:
   struct Cell {
@@ -74,6 +76,7 @@ class FlexGrid : public Control {
   int row_ = 1;
   int col_ = 1;
   int topRow_ = 1;
+  int mouseRow_ = 0;
 };
 
 }  // namespace tarvix::forms

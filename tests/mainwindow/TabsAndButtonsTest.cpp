@@ -123,7 +123,8 @@ TEST_F(TabsAndButtonsTest, DispatchHighlightsAndStartsTheStep) {
   EXPECT_EQ(main.cmdCalib(3).BackColor(), colours::Cyan);
   EXPECT_EQ(started, std::vector<int>{3});
 
-  main.cmdCalib(7).UserClick();  // no procedure registered for 660 V: the empty page
+  main.ButtonStepCode[7] = -1;  // a step without a start procedure: the empty page
+  main.cmdCalib(7).UserClick();
   EXPECT_EQ(main.cmdCalib(3).BackColor(), colours::InfoBackground);
   EXPECT_TRUE(main.fraCalib(0).Visible());
 

@@ -187,11 +187,15 @@ TEST_F(GridTest, SelectedCellAddressesTextAndColour) {
 TEST_F(GridTest, ClickOnDataRowSelectsItAndHeaderClickKeepsRow) {
   grid.setCols(3);
   grid.setRows(4);
-  std::vector<int> rows;
-  grid.Click = [&] { rows.push_back(grid.Row()); };
+  std::vector<int> rows, mouseRows;
+  grid.Click = [&] {
+    rows.push_back(grid.Row());
+    mouseRows.push_back(grid.MouseRow());
+  };
   grid.UserClickCell(2, 1);
   grid.UserClickCell(0, 1);
   EXPECT_EQ(rows, (std::vector<int>{2, 2}));
+  EXPECT_EQ(mouseRows, (std::vector<int>{2, 0}));  // the handler can tell the header click apart
 }
 
 TEST_F(GridTest, OutOfRangeCellsAreIgnored) {

@@ -115,7 +115,7 @@ MeterEmulator::Outcome MeterEmulator::handle(std::string_view frame, std::int64_
   if (unit != UnitAddress || Silent) return outcome;
 
   if (command == "B1") {
-    outcome.reply = DisplayText + kCR;
+    outcome.reply = (Display ? Display(words_) : DisplayText) + kCR;
   } else if (command.size() >= 4) {
     const int count = countOf(command[1]);
     const long address = hexNumber(command.substr(2, 2));

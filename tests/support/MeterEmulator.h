@@ -49,6 +49,9 @@ class MeterEmulator : public SerialDevice {
   bool Silent = false;                // answers nothing and stores nothing
   bool Garbage = false;               // every reply character but the carriage return becomes '?'
   std::string DisplayText = " 1.2345";  // what B1 answers
+  // When set, B1 answers this display of the memory instead: a meter whose reading follows its calibration words.
+  // Called with the emulator locked: it must not call back into the emulator.
+  std::function<std::string(const std::array<std::uint16_t, 256>& words)> Display;
   std::string RestartOutput;          // sent after an X or W without "Z" (a counter announcing its restart)
   std::int64_t RestartOutputDelayMs = 1000;
 
