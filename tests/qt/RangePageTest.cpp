@@ -1,0 +1,114 @@
+#include <QTimer>
+#include <functional>
+
+#include "program/Program.h"
+#include "tests/qt/QtFixture.h"
+
+namespace tarvix::qt {
+namespace {
+
+// The range page on the real main window with the built-in simulators: trials run through the page by mouse
+// clicks, and the page is saved as a picture under the build folder, with the drawings of several boards.
+class RangePageTest : public ::testing::Test {
+ protected:
+  TestQtPlatform platform;
+  Program program{platform};
+  frmTarvix& main = program.MainWindow();
+  RangeCalibrationPage& page = program.rangeCalibration();
+
+  void SetUp() override { program.Start(); }
+  FormBinder& binder() { return *platform.BinderOf(main.Form()); }
+  QWidget* widget(forms::Control& control) { return binder().WidgetOf(control); }
+
+  void ConnectSimulated(std::int32_t boardWord) {
+    ASSERT_TRUE(main.lblCalOut.UserClick());
+    program.meter().Simulator.SimulatedNvm[0x15] = boardWord;
+    QTest::mouseClick(widget(*main.cmdEstablish), Qt::LeftButton);
+    ASSERT_TRUE(main.CommsEstablished) << main.lblStatus->Caption();
+  }
+  void ClickStep(int k) {
+    QTest::mouseClick(widget(main.cmdCalib(k)), Qt::LeftButton);
+    ASSERT_TRUE(main.fraCalib(4).Visible());
+    program.meter().Simulator.SimReadingNoise = 0;
+  }
+  // Looks every 100 ms, on the event loop the page's waits run, until `condition` holds; then runs `action`.
+  void When(std::function<bool()> condition, std::function<void()> action) {
+    QTimer::singleShot(100, [this, condition, action] {
+      if (condition()) {
+        action();
+      } else {
+        When(condition, action);
+      }
+    });
+  }
+  void Save(const char* name) {
+    const std::filesystem::path folder = TARVIX_SCREENSHOTS;
+    std::filesystem::create_directories(folder);
+    const QImage image = binder().Window()->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(QString::fromStdString((folder / name).string()))) << name;
+  }
+  bool LiveAt(int row) { return main.msgCalibGrid.Rows() == row + 1 && page.cmdRepeat.Enabled(); }
+};
+
+TEST_F(RangePageTest, TwoHundredMillivoltsRunsThroughThePageAndTwoVoltsFollows) {
+  ConnectSimulated(0x0001);
+  ClickStep(14);  // "200 mV"
+  Save("range-dc-200mV-ready.png");
+
+  When([this] { return LiveAt(1); },
+       [this] {
+         Save("range-dc-200mV-live.png");
+         QTest::mouseClick(widget(page.cmdAccept), Qt::LeftButton);
+       });
+  QTest::mouseClick(widget(page.cmdReady), Qt::LeftButton);
+  EXPECT_EQ(main.CurrentButton, 14);  // stays for another pass
+  EXPECT_EQ(main.msgCalibGrid.Rows(), 1);
+
+  ClickStep(4);  // "2 V"
+  When([this] { return LiveAt(1); }, [this] { QTest::mouseClick(widget(page.cmdRepeat), Qt::LeftButton); });
+  When([this] { return LiveAt(2); },
+       [this] {
+         Save("range-dc-2V-live.png");
+         QTest::mouseClick(widget(page.cmdAccept), Qt::LeftButton);
+       });
+  QTest::mouseClick(widget(page.cmdReady), Qt::LeftButton);
+  EXPECT_EQ(main.CurrentButton, 5);  // on to "20 V"
+  EXPECT_TRUE(widget(page.cmdReady)->isEnabled());
+}
+
+// The page with the drawings of a board's step: jumpers, input wiring and, on AC3, the cable note.
+TEST_F(RangePageTest, DrawingsOfTheBoardsAreSaved) {
+  struct Case {
+    std::int32_t board;
+    int button;
+    const char* picture;
+  };
+  const Case cases[] = {
+      {0x0001, 4, "range-drawings-dc.png"},   // "2 V"
+      {0x0022, 5, "range-drawings-ac3.png"},  // "2 V", four-pin cable note
+      {0x0003, 4, "range-drawings-lc.png"},   // "REF (20 mV)"
+      {0x0041, 3, "range-drawings-rtd.png"},  // "Pt100"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    TestQtPlatform qtPlatform;
+    Program bench{qtPlatform};
+    bench.Start();
+    frmTarvix& window = bench.MainWindow();
+    ASSERT_TRUE(window.lblCalOut.UserClick());
+    bench.meter().Simulator.SimulatedNvm[0x15] = c.board;
+    window.cmdEstablish_Click();
+    ASSERT_TRUE(window.CommsEstablished);
+    ASSERT_TRUE(window.cmdCalib(c.button).UserClick());
+    ASSERT_TRUE(window.fraCalib(4).Visible());
+    FormBinder& view = *qtPlatform.BinderOf(window.Form());
+    EXPECT_TRUE(view.WidgetOf(window.fraInputs)->isVisible());
+    const std::filesystem::path folder = TARVIX_SCREENSHOTS;
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(view.Window()->grab().toImage().save(QString::fromStdString((folder / c.picture).string())));
+  }
+}
+
+}  // namespace
+}  // namespace tarvix::qt
