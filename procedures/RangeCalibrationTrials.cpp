@@ -82,6 +82,7 @@ void RangeCalibrationPage::runTrial(bool& first) {
     // Nothing was computed from what failed; the input goes to standby until a trial applies it again.
     ShowRangeCalMessage(result);
     removeOutput();
+    if (cancelled()) return;
   } else if (!range_.RangeCalWordClipped) {
     ShowRangeCalMessage(RepeatMessage);
   }
