@@ -34,7 +34,8 @@ class RangeCalibrationPage {
   // The longest sleep of the wait for the operator's next request; any window event ends it sooner.
   static constexpr std::int32_t IdleWaitMs = 500;
 
-  // The states of the instruction box (ShowRangeCalMessage); from NoReading on, a trial that ended without a word.
+  // The states of the instruction box (ShowRangeCalMessage). From NoReadingMessage on, in red, a trial that failed:
+  // nothing further is computed from it and the input is removed until the next trial applies it again.
   enum RangeCalMessage : int {
     SetJumpersMessage = 0,
     StopMessage = 1,
