@@ -85,13 +85,16 @@ std::string MeterLink::ReadMeterInput() {
 std::string MeterLink::ReceiveMeterReply() {
   if (flags_.SimulationMode()) return MeterReplyBuffer;
   MeterReplyBuffer.clear();
-  std::int32_t lastInput = platform_.Tick();
+  const std::int32_t start = platform_.Tick();
+  std::int32_t lastInput = start;
   while (!flags_.CancelRequested) {
     const std::string chunk = ReadMeterInput();
     if (!chunk.empty()) {
       MeterReplyBuffer += chunk;
       if (MeterReplyBuffer.find(kCarriageReturn) != std::string::npos) break;
       lastInput = platform_.Tick();
+      // A meter that keeps sending without a carriage return (still streaming records) is not answering.
+      if (TickElapsed(start, lastInput) >= RepeatLimitMs) break;
     } else if (TickElapsed(lastInput, platform_.Tick()) >= kSilenceMs) {
       break;
     }

@@ -91,6 +91,20 @@ TEST_F(MeterLinkTest, CancelDuringTheReceiveEndsItAtOnce) {
   EXPECT_EQ(platform.Now(), 300);
 }
 
+// A meter still streaming its first-cycle records (its "C0" lost) sends without pause and may never send a
+// carriage return: the receive must still end.
+TEST_F(MeterLinkTest, ALineThatNeverEndsIsGivenUpAfterThirtySeconds) {
+  openPort();
+  emulator.Silent = true;
+  for (std::int64_t at = 100; at <= 120000; at += 100) line().DeliverAt(at, "!\x01\x02\x03\xFF");
+  meter.SendMeterCommand("X11DZ");
+  EXPECT_EQ(meter.ReceiveMeterReply(), "");
+  EXPECT_EQ(meter.MeterReplyBuffer, "");
+  EXPECT_GE(platform.Now(), MeterLink::RepeatLimitMs);
+  EXPECT_LE(platform.Now(), MeterLink::RepeatLimitMs + 100);
+  EXPECT_FALSE(line().RTS);
+}
+
 TEST_F(MeterLinkTest, PortThatVanishesMidReplyGivesNothing) {
   openPort();
   emulator.ChunkSize = 2;
