@@ -212,14 +212,13 @@ void MeterLink::ResetMeterDefaults() {
   WriteScaleWords(kDefaultScale);
 }
 
-// Talking to the switch unit must not take the restart wait of a counter under calibration.
+// The switch unit restarts like a panel meter, also while a counter is under calibration. Its restart wait runs
+// with the meter addressed again: a handler inside it (Quit setting the SCALE) talks to the meter, not to the switch.
 void MeterLink::writeSwitchUnitWords(const std::string& words) {
-  const int kind = IdentifiedMeterKind;
-  IdentifiedMeterKind = 1;
   SetMeterAddress(std::string(SwitchUnit));
-  WriteNvmWords(kSwitchUnitWordsAddress, words, "");
+  CommandMeter("W", kSwitchUnitWordsAddress, static_cast<int>(words.size() / 4), words);
   SetMeterAddress(std::string(MeterUnit));
-  IdentifiedMeterKind = kind;
+  waits_.Delay(kRestartMs);
 }
 
 void MeterLink::ResetSwitchUnit() {

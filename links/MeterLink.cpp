@@ -8,7 +8,6 @@ namespace {
 
 constexpr char kCarriageReturn = '\r';
 constexpr std::int32_t kSilenceMs = 1000;         // a pause this long ends a reply
-constexpr std::int32_t kRestartMs = 1750;         // a meter restarts after an NVM access without "Z"
 constexpr std::int32_t kCounterRestartMs = 5000;  // a counter announces its restart on the line
 constexpr int kBytesAddress = 0x32;  // two bytes that every meter answers, read to find it
 constexpr std::string_view kIdentityQuery = "X16DZ";

@@ -117,6 +117,7 @@ class MeterLink {
 
  private:
   static constexpr int kControlWord = 0x12;  // set up by the opening of the link and by the defaults
+  static constexpr std::int32_t kRestartMs = 1750;  // a meter restarts after an NVM access without "Z"
 
   bool meterOnOwnPort() const { return comms_.DpmPort != 0; }
   // Waits, processing events, until `ready` holds or `ms` have passed (or a cancel, when it ends the wait).

@@ -246,6 +246,19 @@ TEST_F(MeterIdentityTest, SwitchUnitIsAddressedAs2WithTheMetersRestartWait) {
   EXPECT_EQ(meter.IdentifiedMeterKind, 3);
 }
 
+// Quit runs inside the switch unit's restart wait and sets the meter's SCALE to 1: that write is for the meter
+// under calibration, not for the switch.
+TEST_F(MeterIdentityTest, AWriteFromAHandlerInsideTheSwitchsRestartWaitGoesToTheMeter) {
+  meter.IdentifiedMeterKind = 3;
+  platform.After(1000, [&] { meter.SetScaleWords(1); });
+  meter.SetSwitchMode("A");
+  EXPECT_EQ(sentFrames(), (std::vector<std::string>{"*2W305" "002B67100000\r", "*1W305" "000000100001\r"}));
+  EXPECT_EQ(frameTimes(), (std::vector<std::int64_t>{0, 1000}));
+  EXPECT_EQ(platform.Now(), 1000 + 5000);  // the handler's write took the counter's restart wait
+  EXPECT_EQ(meter.UnitAddress, "1");
+  EXPECT_EQ(meter.IdentifiedMeterKind, 3);
+}
+
 TEST_F(MeterIdentityTest, SimulatedSwitchShowsItsPositionOnTheOutputPanel) {
   simulate();
   meter.ResetSwitchUnit();
