@@ -173,7 +173,12 @@ int RangeCalibrationPage::readBackNewWord(int row) {
       result = cancelled() ? Cancelled : capture(polarity_);
     }
   }
-  if (result != Cancelled) showNewReadings(row);
+  if (result == 0) {
+    showNewReadings(row);
+  } else if (result != Cancelled) {
+    // A turnover or an error would pair the new word's reading with one left from the old word.
+    setCell(row, 5, readingsText());
+  }
   return result;
 }
 

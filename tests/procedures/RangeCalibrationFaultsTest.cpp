@@ -121,6 +121,25 @@ TEST_F(RangeCalibrationFaultsTest, ACalibratorThatDropsOutIsNotReadBehind) {
   EXPECT_EQ(meter.Word(0x20), 0x8948);
 }
 
+// The new word was read at one polarity, then the calibrator did not confirm the other: the reading left from the
+// old word must not be paired with the new one into a turnover and an error that look like a result.
+TEST_F(RangeCalibrationFaultsTest, ACalibratorDroppingOutAtTheTurnoverShowsNoErrorFromTheOldWord) {
+  ConnectEmulated(0x0001);
+  FollowCalibrator(0x20, 2.0, 33000, 10);
+  StartStep(4);  // "2 V"
+  auto outputs = [this] { return OutputCommands().size(); };
+  calibrator.Garble = [outputs](const std::string& reply) { return outputs() >= 3 ? std::string() : reply; };
+  Cells row;
+  WhenFailed(1, [&] {
+    row = RowCells(1);
+    EXPECT_EQ(Instruction(), kCalibratorText);
+    calibrator.Garble = nullptr;
+    page.cmdStopReset.UserClick();
+  });
+  page.cmdReady.UserClick();
+  EXPECT_EQ(row, (Cells{"1", "+80000\r\n-80000", "+80664\r\n-80644", "8948", "80E7", "\r\n-79990", "", ""}));
+}
+
 TEST_F(RangeCalibrationFaultsTest, AnUnreadableWordIsReadAgainBeforeTheNextTrial) {
   ConnectEmulated(0x0001);
   FollowCalibrator(0x1F, 0.2, 30000);
