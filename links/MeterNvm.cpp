@@ -36,12 +36,6 @@ std::string mid(const std::string& s, int first, int count) {
   return s.substr(from, static_cast<std::size_t>(count));
 }
 
-std::string trimBlanks(const std::string& s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
 char MeterLink::CountChar(int count) {
@@ -115,7 +109,7 @@ void MeterLink::WriteMeterBytes(int address, const std::string& data) {
 std::string MeterLink::ReadMeterDisplay() {
   FlushMeterInput();
   SendMeterCommand("B1");
-  return trimBlanks(ReceiveMeterReply());
+  return text::Trim(ReceiveMeterReply());
 }
 
 std::string MeterLink::ReadMeterReading() {
