@@ -44,6 +44,11 @@ void frmTarvix::tabCalib_Click(int previousTab) {
     TabClicksIgnored = false;
     return;
   }
+  // The waits below (the meter is read again) run with the new tab already showing: nothing of the old tab, its
+  // procedure buttons, Setup, its page or its sub-type selector, may act inside them.
+  EnableProcButtons(false);
+  ShowCalibPage(0);
+  ShowSubTypeSelector(false);
   instruments_.range.StopReadingLoop();
   if (tables_.Comms.AutomaticMode) instruments_.calibrator.StandbyCalibrator();
   if (ReidentifyOnTabClick) ShowMeterRevision();
@@ -62,6 +67,8 @@ void frmTarvix::tabCalib_Click(int previousTab) {
       tables_.CurrentSCType = tab == ACTab ? RememberedACType : (tab == TCTab ? RememberedTCType : tab);
     }
   }
+  // Restored before the new tab's page is set up, which may lock buttons of its own.
+  EnableProcButtons(true);
   RefreshTabPage();
   if (OfferSubTypeChoice && (tab == ACTab || tab == TCTab)) ShowSubTypeSelector(true);
 }

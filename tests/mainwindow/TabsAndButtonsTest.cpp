@@ -74,6 +74,43 @@ TEST_F(TabsAndButtonsTest, TabClickWhileAProcedureRunsSnapsBack) {
   EXPECT_EQ(program.tables().CurrentTab, 0);
 }
 
+// A tab click re-reads the meter's revision and board, which takes the meter's restart time. Meanwhile the tab strip
+// shows the new tab, so nothing of the old tab may start: neither its procedure buttons nor its page's controls.
+TEST_F(TabsAndButtonsTest, NothingOfTheOldTabStartsWhileATabClickReadsTheMeter) {
+  auto& comms = program.tables().Comms;
+  comms.CalPort = 2;
+  comms.DpmPort = 1;
+  comms.UseOutputSwitch = false;
+  main.cmdSetup_Click();
+  Connect();
+  ASSERT_TRUE(main.CommsEstablished) << main.lblStatus->Caption();
+  main.RegisterProcedure({2, 3}, [this] {
+    started.push_back(main.CurrentStepCode);
+    main.ShowCalibPage(4);
+  });
+  main.cmdCalib(2).UserClick();  // "GND", its page shown
+  ASSERT_EQ(started, std::vector<int>{2});
+
+  bool buttonReached = true, pageReached = true, setupReached = true;
+  platform.After(5, [&] {
+    pageReached = main.fraCalib(4).ReachableByUser();
+    setupReached = main.cmdSetup.UserClick();
+    buttonReached = main.cmdCalib(3).UserClick();  // "REF (200 mV)" of the DC layout
+  });
+  main.tabCalib.UserSelectTab(2);
+  EXPECT_FALSE(platform.ScriptPending());
+  EXPECT_FALSE(pageReached);
+  EXPECT_FALSE(setupReached);
+  EXPECT_FALSE(buttonReached);
+  EXPECT_EQ(started, std::vector<int>{2});
+  EXPECT_EQ(main.lblRev.Caption(), "Rev\r\n" + program.meter().MeterRevision);
+  EXPECT_EQ(CurrentSCType(), 2);
+  EXPECT_TRUE(main.ProcButtonsEnabled);
+  EXPECT_TRUE(main.cmdSetup.Enabled());
+  EXPECT_EQ(main.cmdCalib(2).Caption(), "GND (.5 V)");
+  EXPECT_TRUE(main.cmdCalib(2).Enabled());
+}
+
 TEST_F(TabsAndButtonsTest, AnaCalTabKeepsTheBoardAndHidesTheOutputPanel) {
   ConnectSimulated(0x0001);
   main.tabCalib.UserSelectTab(5);
