@@ -181,7 +181,10 @@ void CalibratorLink::SetCalibratorOutput(const std::string& setting, std::string
   bool confirmed = false;
   CalOutputConfirmed = false;
   bool sent = false;
-  for (int attempt = 0; attempt < kOutputAttempts && !confirmed; ++attempt) {
+  // A poll that got no answer at all in its whole time limit means the calibrator has gone: further attempts would
+  // only keep the operator waiting for minutes.
+  bool silent = false;
+  for (int attempt = 0; attempt < kOutputAttempts && !confirmed && !silent; ++attempt) {
     if (flags_.CancelRequested) {
       if (!standby) {
         CalOutputSafe = false;
@@ -195,10 +198,12 @@ void CalibratorLink::SetCalibratorOutput(const std::string& setting, std::string
     CalOutputSafe = false;
     SendCalibratorCommand(command);
     sent = true;
-    for (int poll = 0; poll < kPollsPerAttempt && !confirmed && !flags_.CancelRequested; ++poll) {
+    for (int poll = 0; poll < kPollsPerAttempt && !confirmed && !silent && !flags_.CancelRequested; ++poll) {
       waits_.Delay(kPollIntervalMs);
       SendCalibratorCommand(calcmd::OperateQuery);
-      confirmed = receiveOperState() == expected;
+      const std::string state = receiveOperState();
+      confirmed = state == expected;
+      silent = state.empty() && !flags_.CancelRequested;
     }
   }
   if (flags_.CancelRequested) {

@@ -70,8 +70,10 @@ TEST_F(CalibratorOutputTest, ACalibratorFallenSilentEndsEveryPollAndShowsTheRequ
   emulator.Silent = true;
   const auto start = platform.Now();
   link.ApplyInputSignal("-200 mV");
-  EXPECT_LE(platform.Now() - start, 13 * 60000);
-  EXPECT_EQ(emulator.Commands.size(), 5u * 7u + 1u);
+  // The first poll's thirty seconds of silence end the request: no further attempts.
+  EXPECT_LE(platform.Now() - start, 35000);
+  EXPECT_EQ(emulator.Commands, Lines({"ERR?", "OUT -200 mV ; OPER ; *WAI", "OPER?", "OUT?"}));
+  EXPECT_FALSE(link.CalOutputConfirmed);
   ASSERT_EQ(panel.Outputs.size(), 1u);
   EXPECT_DOUBLE_EQ(panel.Outputs[0].Value, -200);
   EXPECT_EQ(panel.Outputs[0].Units, "mV");
