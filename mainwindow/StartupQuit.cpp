@@ -133,6 +133,9 @@ void frmTarvix::InitGrids() {
 void frmTarvix::cmdQuit_Click() {
   if (quitting_) return;
   quitting_ = true;
+  // Nothing the window offers may start inside Quit's waits and undo what they put right (the SCALE set back to 1).
+  EnableProcButtons(false);
+  ShowCalibPage(-1);
   releaseInstruments();
   tables_.CalibWords.SaveGains();
   tables_.CalibWords.SaveCalibValues();

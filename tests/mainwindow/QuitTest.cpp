@@ -84,6 +84,29 @@ TEST_F(QuitTest, ASecondQuitDuringTheWaitsIsIgnored) {
   EXPECT_EQ(platform.EndProgramCalls, 1);
 }
 
+// Quit waits for the meter while it sets the SCALE back to 1: nothing the window offers may start inside that wait
+// and write the meter's words again.
+TEST_F(QuitTest, NothingStartsInsideQuitsWaits) {
+  auto& comms = program.tables().Comms;
+  comms.CalPort = 2;
+  comms.DpmPort = 1;
+  comms.UseOutputSwitch = false;
+  main.cmdSetup_Click();
+  Connect();
+  ASSERT_TRUE(main.CommsEstablished);
+  ASSERT_TRUE(main.cmdCalib(4).UserClick());  // "2 V": its page waits for Ready
+  bool buttonReached = true, pageReached = true;
+  platform.After(100, [&] {
+    buttonReached = main.cmdCalib(5).UserClick();  // "20 V"
+    pageReached = main.fraCalib(4).ReachableByUser();
+  });
+  Quit();
+  EXPECT_FALSE(platform.ScriptPending());
+  EXPECT_FALSE(buttonReached);
+  EXPECT_FALSE(pageReached);
+  EXPECT_EQ(meter.WordsHex(5, 3), "000000100001");  // SCALE 1
+}
+
 TEST_F(QuitTest, LearnedValuesChangedInTheRunAreSaved) {
   auto& words = program.tables().CalibWords;
   words.SetGain(0, 0x19, 1.25);
