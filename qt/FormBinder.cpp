@@ -27,7 +27,7 @@ constexpr forms::Property everything[] = {forms::Property::Geometry, forms::Prop
 }  // namespace
 
 FormBinder::FormBinder(forms::Form& form) : form_(&form), window_(std::make_unique<FormWindow>(form, gate_)) {
-  window_->Activated = [this] { focusFromModel(); };
+  window_->Activated = [this] { syncFocus(); };
   // Containers come before their contents in creation order, so each host exists when its controls are built.
   for (const auto& control : form.Controls()) mirror(*control);
   FormChanged(form);
@@ -104,6 +104,9 @@ void FormBinder::apply(forms::Control& control, const Mirror& m, forms::Property
     return;
   }
   QWidget& widget = m.windowed->Widget();
+  // Qt hands the focus on by itself when the focused widget or its container is hidden or disabled; the model keeps
+  // it where it was. A key would then act on a control the model does not know to be focused.
+  const bool focusConcerned = concernsFocus(control, widget);
   switch (what) {
     case forms::Property::Geometry:
       widget.setGeometry(pixelRect(control));
@@ -122,7 +125,7 @@ void FormBinder::apply(forms::Control& control, const Mirror& m, forms::Property
       widget.setFont(toQFont(control.Font()));
       break;
     case forms::Property::Focus:
-      if (control.HasFocus() && widget.isVisible() && !widget.hasFocus()) widget.setFocus(Qt::OtherFocusReason);
+      syncFocus();
       return;
     case forms::Property::Caption:
     case forms::Property::Value:
@@ -131,9 +134,19 @@ void FormBinder::apply(forms::Control& control, const Mirror& m, forms::Property
       break;
   }
   m.windowed->SyncContent(what);
+  if (focusConcerned) syncFocus();
 }
 
-// Background and text colours for every role a widget may paint with; disabled controls keep Qt's grey text.
+bool FormBinder::concernsFocus(const forms::Control& control, const QWidget& widget) const {
+  for (const forms::Control* c = form_ ? form_->ActiveControl() : nullptr; c; c = c->Container()) {
+    if (c == &control) return true;
+  }
+  const QWidget* focused = window_->focusWidget();
+  return focused && (focused == &widget || widget.isAncestorOf(focused));
+}
+
+// Background and text colours for every role a widget may paint with. Disabled text is the system's grey text, dark
+// enough to read on the coloured backs the procedure buttons keep while a procedure runs.
 void FormBinder::applyColours(forms::Control& control, QWidget& widget) {
   const QColor back = toQColor(control.BackColor());
   const QColor fore = toQColor(control.ForeColor());
@@ -142,18 +155,29 @@ void FormBinder::applyColours(forms::Control& control, QWidget& widget) {
     for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base}) {
       palette.setColor(group, role, back);
     }
-    if (group == QPalette::Disabled) continue;
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
-      palette.setColor(group, role, fore);
+      palette.setColor(group, role, group == QPalette::Disabled ? toQColor(GreyText) : fore);
     }
   }
   widget.setPalette(palette);
   widget.update();
 }
 
-void FormBinder::focusFromModel() {
-  if (!form_ || !form_->ActiveControl()) return;
-  apply(*form_->ActiveControl(), mirror(*form_->ActiveControl()), forms::Property::Focus);
+// The keyboard focus goes where the model has it, or nowhere while that control cannot take it.
+void FormBinder::syncFocus() {
+  if (!form_) return;
+  InputGate::Shut shut(gate_);
+  QWidget* target = nullptr;
+  if (forms::Control* active = form_->ActiveControl()) {
+    QWidget* widget = WidgetOf(*active);
+    if (widget && widget->isVisible() && widget->isEnabled()) target = widget;
+  }
+  QWidget* focused = window_->focusWidget();
+  if (target && target != focused) {
+    target->setFocus(Qt::OtherFocusReason);
+  } else if (!target && focused) {
+    focused->clearFocus();
+  }
 }
 
 void FormBinder::FormChanged(forms::Form& form) {
@@ -163,7 +187,7 @@ void FormBinder::FormChanged(forms::Form& form) {
   window_->setFont(toQFont(form.Font()));
   if (form.Visible() && !window_->isVisible()) {
     window_->show();
-    focusFromModel();
+    syncFocus();
   } else if (!form.Visible() && window_->isVisible()) {
     window_->hide();
   }

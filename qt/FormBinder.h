@@ -43,7 +43,9 @@ class FormBinder : public forms::ControlObserver {
   Surface& hostOf(forms::Control* container);
   void apply(forms::Control& control, const Mirror& m, forms::Property what);
   void applyColours(forms::Control& control, QWidget& widget);
-  void focusFromModel();
+  // The control is, or holds, the focused control of the model or of the window.
+  bool concernsFocus(const forms::Control& control, const QWidget& widget) const;
+  void syncFocus();
 
   forms::Form* form_;
   InputGate gate_;

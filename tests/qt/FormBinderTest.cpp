@@ -125,6 +125,71 @@ TEST_F(FormBinderTest, OperatorFocusMovesRunLostFocusBeforeTheClick) {
   EXPECT_EQ(events, (std::vector<std::string>{"lost txtA", "got cmdA", "click cmdA"}));
 }
 
+// The page's Repeat button is disabled while a trial runs and enabled again for the live reading; the model keeps the
+// focus on it throughout. A Space pressed then must repeat, never reach the Reset button beside it.
+TEST_F(FormBinderTest, KeyboardFocusFollowsTheModelWhenItsControlIsDisabledAndEnabledAgain) {
+  auto& repeat = form.Add<forms::CommandButton>("cmdRepeat");
+  repeat.Move(150, 150, 1500, 400);
+  auto& reset = form.Add<forms::CommandButton>("cmdStopReset");
+  reset.Move(1800, 150, 1500, 400);
+  repeat.Click = [&] { events.push_back("click cmdRepeat"); };
+  reset.Click = [&] { events.push_back("click cmdStopReset"); };
+  QWidget* window = show().Window();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  repeat.SetFocus();
+  ASSERT_EQ(window->focusWidget(), &widget(repeat));
+
+  repeat.setEnabled(false);
+  EXPECT_EQ(window->focusWidget(), nullptr);
+  repeat.setEnabled(true);
+  EXPECT_EQ(window->focusWidget(), &widget(repeat));
+  QTest::keyClick(window->focusWidget(), Qt::Key_Space);
+  EXPECT_EQ(events, std::vector<std::string>{"click cmdRepeat"});
+}
+
+// Hiding the focused control, or parking the page that holds it, leaves the model with no focused control (or one the
+// operator cannot reach): the keyboard focus goes nowhere rather than to a neighbour Qt picks.
+TEST_F(FormBinderTest, KeyboardFocusGoesNowhereWhenTheFocusedControlLeavesTheScreen) {
+  auto& page = form.Add<forms::Frame>("fraCalib", nullptr, 4);
+  page.Move(0, 0, 6000, 2000);
+  auto& option = form.Add<forms::OptionButton>("optTabSelect", &page, 1);
+  option.Move(150, 150, 1500, 300);
+  auto& ready = form.Add<forms::CommandButton>("cmdReady", &page);
+  ready.Move(150, 900, 1500, 400);
+  auto& quit = form.Add<forms::CommandButton>("cmdQuit");
+  quit.Move(150, 3000, 1500, 400);
+  QWidget* window = show().Window();
+  window->activateWindow();
+
+  option.SetFocus();
+  option.setVisible(false);
+  EXPECT_EQ(form.ActiveControl(), nullptr);
+  EXPECT_EQ(window->focusWidget(), nullptr);
+
+  ready.SetFocus();
+  page.setLeft(forms::ParkedLeft);
+  EXPECT_EQ(window->focusWidget(), nullptr);
+  page.setLeft(1760);
+  EXPECT_EQ(window->focusWidget(), &widget(ready));
+}
+
+TEST_F(FormBinderTest, DisabledButtonCaptionStaysReadableOnItsHighlight) {
+  auto& button = form.Add<forms::CommandButton>("cmdCalib", nullptr, 3);
+  button.Move(150, 150, 1560, 400);
+  button.setCaption("REF (200 mV)");
+  button.setBackColor(forms::colours::Cyan);
+  button.setEnabled(false);
+  show();
+  settle();
+  const QImage image = widget(button).grab().toImage();
+  int darkest = 255;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+  }
+  EXPECT_LT(darkest, 128);  // grey text, not a pale shade lost on the cyan
+}
+
 TEST_F(FormBinderTest, TypedKeysPassKeyPressAndEditAtTheCaret) {
   auto& text = form.Add<forms::TextBox>("txtValue");
   text.Move(150, 150, 1500, 300);
