@@ -103,6 +103,7 @@ void dlgSCType::ShowDialog(int askKindOnlyWhenUnknown) {
 
 void dlgSCType::Form_Load(int askKindOnlyWhenUnknown) {
   // Each showing starts as a freshly loaded dialog: nothing selected, every option enabled.
+  setChoicesEnabled(true);
   for (const auto& [i, option] : optMeter) option->setValue(false);
   for (const auto& [i, option] : optSC) {
     option->setValue(false);
@@ -186,8 +187,17 @@ bool dlgSCType::scOptionsEnabled() const { return optSC(0).Enabled(); }
 void dlgSCType::chkXmtr_Click() { Xmtr = chkXmtr.Value() == forms::CheckBox::Checked; }
 
 void dlgSCType::OKButton_Click() {
+  // The writes wait on the meter with the dialog still shown: a click meanwhile must not change what they write, or
+  // write it again.
+  setChoicesEnabled(false);
   meter_.SetMeterIdentity(Kind, Xmtr, SC, BoardCode);
   form_.setVisible(false);
+}
+
+void dlgSCType::setChoicesEnabled(bool enabled) {
+  for (forms::Control* control : std::initializer_list<forms::Control*>{&lblMsg, &fraSC, &fraMeter, &OKButton}) {
+    control->setEnabled(enabled);
+  }
 }
 
 void dlgSCType::lblMsg_Click() {

@@ -53,6 +53,7 @@ class dlgSCType {
  private:
   void applyCounterRule();
   bool scOptionsEnabled() const;
+  void setChoicesEnabled(bool enabled);
 
   Platform& platform_;
   MeterLink& meter_;

@@ -53,6 +53,27 @@ TEST_F(BoardDialogTest, UnknownKindAsksForKindAndBoard) {
   EXPECT_EQ(main.tabCalib.Tab(), 2);
 }
 
+// OK writes the identity, the range code and the board code, each followed by the meter's restart wait; the dialog
+// is still on the screen meanwhile. A click on it then must neither change what is written nor write it again.
+TEST_F(BoardDialogTest, ClicksWhileOKWritesChangeNothingInTheMeter) {
+  meter.SetWord(0x15, 0x0000);
+  bool reached = true;
+  platform.OnNextModal([&](forms::Form&) {
+    dlg.optSC(5).UserClick();  // AC3
+    platform.After(100, [&] {
+      reached = dlg.optSC(2).UserClick();  // LC
+      reached = dlg.OKButton.UserClick() || reached;
+    });
+    dlg.OKButton.UserClick();
+  });
+  Connect();
+  EXPECT_FALSE(platform.ScriptPending());
+  EXPECT_FALSE(reached);
+  ASSERT_TRUE(main.CommsEstablished) << main.lblStatus->Caption();
+  EXPECT_EQ(program.tables().CurrentSCType, 6);
+  EXPECT_EQ(meter.Word(0x15) & 0xFF, 0x22);  // the AC3 board code that goes with the AC3 range code
+}
+
 TEST_F(BoardDialogTest, LeavingByTheMessageIsAFailedConnectionThatWritesNothing) {
   meter.SetWord(0x15, 0x0000);
   platform.OnNextModal([&](forms::Form&) { dlg.lblMsg.UserClick(); });
