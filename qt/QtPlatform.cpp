@@ -111,7 +111,8 @@ void QtPlatform::ShowModal(forms::Form& form) {
   FormBinder& binder = bind(form);
   QWidget* window = binder.Window();
   if (!window->isVisible()) {
-    window->setWindowFlag(Qt::Dialog);
+    // Title and close box only: a modal form minimised out of sight would leave the program looking hung.
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setWindowModality(Qt::ApplicationModal);
     if (QWidget* owner = QApplication::activeWindow(); owner && owner != window) {
       window->winId();

@@ -106,6 +106,9 @@ TEST_F(QtPlatformTest, ModalFormReturnsWhenItsOwnHandlerHidesIt) {
   QTimer::singleShot(0, [&] {
     QWidget* okWidget = platform.BinderOf(dialog)->WidgetOf(ok);
     EXPECT_TRUE(okWidget->window()->isModal());
+    const Qt::WindowFlags flags = okWidget->window()->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     QTest::mouseClick(okWidget, Qt::LeftButton);
   });
   platform.ShowModal(dialog);
