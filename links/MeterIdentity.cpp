@@ -125,13 +125,15 @@ void MeterLink::IdentifySignalConditioner() {
 }
 
 void MeterLink::SetMeterIdentity(int kind, bool xmtr, int scType, const std::string& boardCode) {
-  const std::string kindDigits = std::to_string(xmtr ? kind + 4 : kind);
-  WriteNvmLowByte(kIdentityWord, "0" + kindDigits.substr(kindDigits.size() - 1));
-  if (kind != CounterKind) {
-    const std::string rangeCode = DefaultRangeCode(scType);
-    if (!rangeCode.empty()) WriteRangeCode(rangeCode);
-    WriteNvmLowByte(kBoardWord, boardCode);
-  }
+  WriteSequence([&] {
+    const std::string kindDigits = std::to_string(xmtr ? kind + 4 : kind);
+    WriteNvmLowByte(kIdentityWord, "0" + kindDigits.substr(kindDigits.size() - 1));
+    if (kind != CounterKind) {
+      const std::string rangeCode = DefaultRangeCode(scType);
+      if (!rangeCode.empty()) WriteRangeCode(rangeCode);
+      WriteNvmLowByte(kBoardWord, boardCode);
+    }
+  });
   IdentifiedMeterKind = kind;
   MeterIsXmtr = xmtr;
   MeterSCType = scType;
@@ -192,24 +194,28 @@ void MeterLink::SetScaleWords(int value) { WriteScaleWords(value); }
 
 void MeterLink::WriteRangeConfig(const std::string& filterCode, const std::string& rangeCode, int scaleValue,
                                  int currentSCType) {
-  const std::string options = ReadMeterBytes(kOptionsByte, 1);
-  if (filterCode.size() != 5 || options.size() != 2) return;
-  const std::string filterWord = options + EncodeFilterCode(filterCode);
-  ScaleValue = scaleValue;
-  if (currentSCType != kThermocoupleType) {
-    WriteNvmWords(kFilterWord, filterWord + "00" + rangeCode, "Z");
-  } else {
-    const std::string kept = ReadNvmWords(0x14, 3, "");
-    if (kept.size() != 12) return;  // a missing word would shift the others into the wrong addresses
-    WriteNvmWords(kBoardWord, "00" + thermoBoardCode(rangeCode) + kept + filterWord + "00" + rangeCode, "Z");
-  }
-  WriteNvmWords(kScaleWordsAddress, ScaleWords(scaleValue), "");
+  WriteSequence([&] {
+    const std::string options = ReadMeterBytes(kOptionsByte, 1);
+    if (filterCode.size() != 5 || options.size() != 2) return;
+    const std::string filterWord = options + EncodeFilterCode(filterCode);
+    ScaleValue = scaleValue;
+    if (currentSCType != kThermocoupleType) {
+      WriteNvmWords(kFilterWord, filterWord + "00" + rangeCode, "Z");
+    } else {
+      const std::string kept = ReadNvmWords(0x14, 3, "");
+      if (kept.size() != 12) return;  // a missing word would shift the others into the wrong addresses
+      WriteNvmWords(kBoardWord, "00" + thermoBoardCode(rangeCode) + kept + filterWord + "00" + rangeCode, "Z");
+    }
+    WriteNvmWords(kScaleWordsAddress, ScaleWords(scaleValue), "");
+  });
 }
 
 void MeterLink::ResetMeterDefaults() {
-  WriteNvmWords(kControlWord, std::string(kDefaultControlWord), "");
-  WriteFilterCode(std::string(kDefaultFilterCode));
-  WriteScaleWords(kDefaultScale);
+  WriteSequence([&] {
+    WriteNvmWords(kControlWord, std::string(kDefaultControlWord), "");
+    WriteFilterCode(std::string(kDefaultFilterCode));
+    WriteScaleWords(kDefaultScale);
+  });
 }
 
 // The switch unit restarts like a panel meter, also while a counter is under calibration. Its restart wait runs

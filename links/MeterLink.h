@@ -86,6 +86,13 @@ class MeterLink {
   void CommandMeter(std::string_view letter, int address, int count, std::string_view tail);
   std::string ReadNvmWords(int address, int count, std::string_view suffix);  // "" unless 4 x count hex digits came
   void WriteNvmWords(int address, const std::string& data, std::string_view suffix);
+
+  // Writes that belong together (a word and its copies, a configuration, an identity) run as one sequence: a Quit
+  // clicked inside one of their waits is held until the sequence is complete, so that the meter is never left with
+  // half of it. Sequences nest; WriteSequenceEnded is called when the outermost one ends.
+  void WriteSequence(const std::function<void()>& writes);
+  bool WriteSequenceRunning() const { return writeSequenceDepth_ > 0; }
+  std::function<void()> WriteSequenceEnded;
   std::string ReadMeterBytes(int address, int count);  // "" unless 2 x count hex digits came
   void WriteMeterBytes(int address, const std::string& data);
   std::string ReadMeterDisplay();   // trimmed display text, "" when the meter did not answer
@@ -131,6 +138,7 @@ class MeterLink {
   LinkFlags& flags_;
   const CommsSettings& comms_;
   SerialPort& comDPM_;
+  int writeSequenceDepth_ = 0;
   OutputPanel& panel_;
   MeterPassThrough* passThrough_;
 };

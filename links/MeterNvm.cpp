@@ -69,16 +69,26 @@ std::string MeterLink::ReadNvmWords(int address, int count, std::string_view suf
 }
 
 void MeterLink::WriteNvmWords(int address, const std::string& data, std::string_view suffix) {
-  const RunSplit run = splitRun(unitsIn(data, 4));
-  if (run.half > 0) {
-    CommandMeter("W", address - run.rest, run.half, mid(data, run.rest * 4, run.half * 4) + "Z");
-    waits_.Delay(run.half * kWordPacingMs);
-  }
-  CommandMeter("W", address, run.rest, mid(data, 0, run.rest * 4) + std::string(suffix));
-  if (suffix.empty()) {
-    WaitMeterRestart();
-  } else {
-    waits_.Delay(run.rest * kWordPacingMs);
+  WriteSequence([&] {
+    const RunSplit run = splitRun(unitsIn(data, 4));
+    if (run.half > 0) {
+      CommandMeter("W", address - run.rest, run.half, mid(data, run.rest * 4, run.half * 4) + "Z");
+      waits_.Delay(run.half * kWordPacingMs);
+    }
+    CommandMeter("W", address, run.rest, mid(data, 0, run.rest * 4) + std::string(suffix));
+    if (suffix.empty()) {
+      WaitMeterRestart();
+    } else {
+      waits_.Delay(run.rest * kWordPacingMs);
+    }
+  });
+}
+
+void MeterLink::WriteSequence(const std::function<void()>& writes) {
+  ++writeSequenceDepth_;
+  writes();
+  if (--writeSequenceDepth_ == 0) {
+    if (auto ended = WriteSequenceEnded) ended();
   }
 }
 

@@ -113,8 +113,10 @@ std::string RangeMeasurement::ComputeRangeCalWord(bool first) {
 bool RangeMeasurement::WriteRangeCalWord(const std::string& hex) {
   if (!text::IsHex(hex, stepWordDigits())) return false;
   const WordCopies copies = StepTripleWord ? copiesOf(StepAddress) : WordCopies{0, StepAddress, 1};
-  if (copies.single != 0) meter_.WriteNvmWords(copies.single, hex, "Z");
-  meter_.WriteNvmWords(copies.run, repeated(hex, copies.runWords), "");
+  meter_.WriteSequence([&] {
+    if (copies.single != 0) meter_.WriteNvmWords(copies.single, hex, "Z");
+    meter_.WriteNvmWords(copies.run, repeated(hex, copies.runWords), "");
+  });
   StepCalWord = hex;
   return true;
 }

@@ -98,8 +98,10 @@ void RangeMeasurement::ApplyRangeConfig() {
 }
 
 void RangeMeasurement::ApplyVFRangeConfig() {
-  meter_.WriteNvmWords(kVFRangeCodeWord, "00" + StepRangeCode, "Z");
-  meter_.WriteNvmWords(kVFZeroWords, std::string(StepRangeIndex == 0 ? kVF4To20mAZero : kVFOtherZero), "");
+  meter_.WriteSequence([&] {
+    meter_.WriteNvmWords(kVFRangeCodeWord, "00" + StepRangeCode, "Z");
+    meter_.WriteNvmWords(kVFZeroWords, std::string(StepRangeIndex == 0 ? kVF4To20mAZero : kVFOtherZero), "");
+  });
   StepCalWord = readStepWords(kVFWordCount);
 }
 

@@ -25,6 +25,11 @@ void frmTarvix::Form_Load() {
   std::filesystem::current_path(platform_.ProgramDirectory(), ec);
 
   instruments_.meter.InitMeterModule();
+  instruments_.meter.WriteSequenceEnded = [this] {
+    if (!quitDeferred_) return;
+    quitDeferred_ = false;
+    cmdQuit_Click();
+  };
   SimToggleAllowed = true;
   ReidentifyOnTabClick = true;
   RememberedACType = 6;
@@ -132,6 +137,11 @@ void frmTarvix::InitGrids() {
 // run's learned values are kept and no live output is left behind.
 void frmTarvix::cmdQuit_Click() {
   if (quitting_) return;
+  // Clicked inside a word write: the meter gets the rest of it first, then Quit runs.
+  if (instruments_.meter.WriteSequenceRunning()) {
+    quitDeferred_ = true;
+    return;
+  }
   quitting_ = true;
   // Nothing the window offers may start inside Quit's waits and undo what they put right (the SCALE set back to 1).
   EnableProcButtons(false);

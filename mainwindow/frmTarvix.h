@@ -246,6 +246,7 @@ class frmTarvix : public OutputPanel {
 
   std::map<int, std::function<void()>> procedures_;
   bool quitting_ = false;
+  bool quitDeferred_ = false;
   bool establishing_ = false;
   // Built once the frames they draw in exist.
   std::unique_ptr<JumperDiagram> jumpers_;

@@ -107,6 +107,25 @@ TEST_F(QuitTest, NothingStartsInsideQuitsWaits) {
   EXPECT_EQ(meter.WordsHex(5, 3), "000000100001");  // SCALE 1
 }
 
+TEST_F(QuitTest, QuitInsideAWordWriteWaitsForTheRestOfIt) {
+  Connect();
+  // A thermocouple-board word and its copies: two write commands with waits between them.
+  program.tables().CurrentSCType = 3;
+  auto& range = program.range();
+  range.StepTripleWord = true;
+  range.StepAddress = 0x21;
+  bool quitInside = false;
+  platform.After(2, [&] {
+    quitInside = true;
+    main.cmdQuit_Click();
+  });
+  EXPECT_THROW(range.WriteRangeCalWord("8123"), testing::ProgramEnded);
+  EXPECT_TRUE(quitInside);
+  EXPECT_EQ(meter.Word(0x21), 0x8123);
+  EXPECT_EQ(meter.Word(0x2E), 0x8123);
+  EXPECT_EQ(platform.EndProgramCalls, 1);
+}
+
 TEST_F(QuitTest, LearnedValuesChangedInTheRunAreSaved) {
   auto& words = program.tables().CalibWords;
   words.SetGain(0, 0x19, 1.25);
