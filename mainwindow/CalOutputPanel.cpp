@@ -112,8 +112,8 @@ void frmTarvix::lblCalOut_Click() {
     ShowSimulationMode(false);
   }
   waits_.DelaysEnabled = flags_.HardwarePresent;
-  lblStatus->setVisible(false);
-  shpStatus->setVisible(false);
+  lblStatus.setVisible(false);
+  shpStatus.setVisible(false);
 }
 
 void frmTarvix::lblSim_Click() {

@@ -22,50 +22,43 @@ forms::OptionButton& frmTarvix::addOption(forms::Frame& frame, const char* name,
   return option;
 }
 
-void frmTarvix::layOutSetupPage() {
+bool frmTarvix::buildSetupFrames() {
   auto& page = fraCalib(SetupPage);
-  auto& box = shpAA.Add(form_, 0, &page);
+  shpAA.Add(form_, 0, &page);
+  for (int i = 0; i <= 3; ++i) fraAA.Add(form_, i, &page);
+  return true;
+}
+
+void frmTarvix::layOutSetupPage() {
+  auto& box = shpAA(0);
   box.Move(1130, 350, 7300, 3650);
   box.setFilled(true);
   box.setFillColor(colours::InfoBackground);
 
-  auto& mode = fraAA.Add(form_, 0, &page);
-  mode.Move(1430, 600, 3200, 1150);
-  mode.setCaption("Mode");
-  optAutomatic = &addOption(mode, "optAutomatic", "Automatic", 330);
-  optManual = &addOption(mode, "optManual", "Manual", 700);
+  struct Group {
+    const char* caption;
+    forms::Twips left, top, height;
+  };
+  const Group groups[] = {
+      {"Mode", 1430, 600, 1150},
+      {"Use Meter2 As Output Switch", 4930, 600, 1150},
+      {"Calibrator Communications", 1430, 1950, 1150},
+      {"Meter Communications", 4930, 1950, 1500},
+  };
+  for (int i = 0; i <= 3; ++i) {
+    fraAA(i).Move(groups[i].left, groups[i].top, 3200, groups[i].height);
+    fraAA(i).setCaption(groups[i].caption);
+  }
 
-  auto& outputSwitch = fraAA.Add(form_, 1, &page);
-  outputSwitch.Move(4930, 600, 3200, 1150);
-  outputSwitch.setCaption("Use Meter2 As Output Switch");
-  optSwYes = &addOption(outputSwitch, "optSwYes", "Yes", 330);
-  optSwNo = &addOption(outputSwitch, "optSwNo", "No", 700);
+  cmdEstablish.Move(2030, 3250, 1800, 500);
+  cmdEstablish.setCaption("Establish");
 
-  auto& calibrator = fraAA.Add(form_, 2, &page);
-  calibrator.Move(1430, 1950, 3200, 1150);
-  calibrator.setCaption("Calibrator Communications");
-  optCAL_COM1 = &addOption(calibrator, "optCAL_COM1", "Calibrator on COM1", 330);
-  optCAL_COM2 = &addOption(calibrator, "optCAL_COM2", "Calibrator on COM2", 700);
-
-  auto& meter = fraAA.Add(form_, 3, &page);
-  meter.Move(4930, 1950, 3200, 1500);
-  meter.setCaption("Meter Communications");
-  optDPM_COM1 = &addOption(meter, "optDPM_COM1", "Meter on COM1", 330);
-  optDPM_COM2 = &addOption(meter, "optDPM_COM2", "Meter on COM2", 700);
-  optDPM_CAL = &addOption(meter, "optDPM_CAL", "Meter on Calibrator", 1070);
-
-  cmdEstablish = &form_.Add<forms::CommandButton>("cmdEstablish", &page);
-  cmdEstablish->Move(2030, 3250, 1800, 500);
-  cmdEstablish->setCaption("Establish");
-
-  shpStatus = &form_.Add<forms::Shape>("shpStatus", &page);
-  shpStatus->Move(0, 4500, 2000, 500);
-  shpStatus->setFilled(true);
-  lblStatus = &form_.Add<forms::Label>("lblStatus", &page);
-  lblStatus->setTransparent(true);
-  lblStatus->setFont({"MS Sans Serif", 12, true});
-  lblStatus->setAutoSize(true);
-  lblStatus->setTop(4600);
+  shpStatus.Move(0, 4500, 2000, 500);
+  shpStatus.setFilled(true);
+  lblStatus.setTransparent(true);
+  lblStatus.setFont({"MS Sans Serif", 12, true});
+  lblStatus.setAutoSize(true);
+  lblStatus.setTop(4600);
 }
 
 void frmTarvix::cmdSetup_Click() {
@@ -77,26 +70,27 @@ void frmTarvix::cmdSetup_Click() {
   ShowCalibPage(SetupPage);
 
   SetupOptionsBusy = true;
-  for (auto* option : {optAutomatic, optManual, optCAL_COM1, optCAL_COM2, optDPM_COM1, optDPM_COM2, optDPM_CAL}) {
+  for (forms::OptionButton* option :
+       {&optAutomatic, &optManual, &optCAL_COM1, &optCAL_COM2, &optDPM_COM1, &optDPM_COM2, &optDPM_CAL}) {
     option->setValue(false);
   }
   const CommsSettings& comms = tables_.Comms;
-  (comms.UseOutputSwitch ? optSwYes : optSwNo)->setValue(true);
+  (comms.UseOutputSwitch ? optSwYes : optSwNo).setValue(true);
   if (!comms.AutomaticMode) {
-    optManual->setValue(true);
+    optManual.setValue(true);
   } else {
-    optAutomatic->setValue(true);
-    (comms.CalPort == 1 ? optCAL_COM1 : optCAL_COM2)->setValue(true);
-    if (comms.DpmPort == 0) optDPM_CAL->setValue(true);
+    optAutomatic.setValue(true);
+    (comms.CalPort == 1 ? optCAL_COM1 : optCAL_COM2).setValue(true);
+    if (comms.DpmPort == 0) optDPM_CAL.setValue(true);
   }
-  if (!comms.AutomaticMode || comms.DpmPort != 0) (comms.DpmPort == 1 ? optDPM_COM1 : optDPM_COM2)->setValue(true);
+  if (!comms.AutomaticMode || comms.DpmPort != 0) (comms.DpmPort == 1 ? optDPM_COM1 : optDPM_COM2).setValue(true);
 
   if (CommsEstablished) {
-    cmdEstablish->setEnabled(false);
+    cmdEstablish.setEnabled(false);
   } else {
-    lblStatus->setVisible(false);
-    shpStatus->setVisible(false);
-    cmdEstablish->SetFocus();
+    lblStatus.setVisible(false);
+    shpStatus.setVisible(false);
+    cmdEstablish.SetFocus();
   }
   SetupOptionsBusy = false;
 }
@@ -113,59 +107,59 @@ void frmTarvix::runOptionRule(const std::function<void()>& rule) {
 
 void frmTarvix::optAutomatic_Click() {
   runOptionRule([this] {
-    if (optDPM_COM1->Value()) optCAL_COM2->setValue(true);
-    else if (optDPM_COM2->Value()) optCAL_COM1->setValue(true);
+    if (optDPM_COM1.Value()) optCAL_COM2.setValue(true);
+    else if (optDPM_COM2.Value()) optCAL_COM1.setValue(true);
   });
 }
 
 void frmTarvix::optManual_Click() {
   runOptionRule([this] {
-    optCAL_COM1->setValue(false);
-    optCAL_COM2->setValue(false);
-    if (optDPM_CAL->Value()) optDPM_COM1->setValue(true);
+    optCAL_COM1.setValue(false);
+    optCAL_COM2.setValue(false);
+    if (optDPM_CAL.Value()) optDPM_COM1.setValue(true);
   });
 }
 
 void frmTarvix::optCAL_COM1_Click() {
   runOptionRule([this] {
-    if (optManual->Value()) {
-      optAutomatic->setValue(true);
-      optDPM_COM2->setValue(true);
-    } else if (optDPM_COM1->Value()) {
-      optDPM_COM2->setValue(true);
+    if (optManual.Value()) {
+      optAutomatic.setValue(true);
+      optDPM_COM2.setValue(true);
+    } else if (optDPM_COM1.Value()) {
+      optDPM_COM2.setValue(true);
     }
   });
 }
 
 void frmTarvix::optCAL_COM2_Click() {
   runOptionRule([this] {
-    if (optManual->Value()) {
-      optAutomatic->setValue(true);
-      optDPM_COM1->setValue(true);
-    } else if (optDPM_COM2->Value()) {
-      optDPM_COM1->setValue(true);
+    if (optManual.Value()) {
+      optAutomatic.setValue(true);
+      optDPM_COM1.setValue(true);
+    } else if (optDPM_COM2.Value()) {
+      optDPM_COM1.setValue(true);
     }
   });
 }
 
 void frmTarvix::optDPM_CAL_Click() {
   runOptionRule([this] {
-    if (optManual->Value()) {
-      optAutomatic->setValue(true);
-      optCAL_COM1->setValue(true);
+    if (optManual.Value()) {
+      optAutomatic.setValue(true);
+      optCAL_COM1.setValue(true);
     }
   });
 }
 
 void frmTarvix::optDPM_COM1_Click() {
   runOptionRule([this] {
-    if (optCAL_COM1->Value()) optCAL_COM2->setValue(true);
+    if (optCAL_COM1.Value()) optCAL_COM2.setValue(true);
   });
 }
 
 void frmTarvix::optDPM_COM2_Click() {
   runOptionRule([this] {
-    if (optCAL_COM2->Value()) optCAL_COM1->setValue(true);
+    if (optCAL_COM2.Value()) optCAL_COM1.setValue(true);
   });
 }
 
@@ -185,28 +179,28 @@ void frmTarvix::optSwNo_Click() {
   if (CommsEstablished) tables_.Settings.SaveComms();
 }
 
-int frmTarvix::selectedCalPort() const { return optCAL_COM1->Value() ? 1 : (optCAL_COM2->Value() ? 2 : 0); }
+int frmTarvix::selectedCalPort() const { return optCAL_COM1.Value() ? 1 : (optCAL_COM2.Value() ? 2 : 0); }
 
-int frmTarvix::selectedDpmPort() const { return optDPM_CAL->Value() ? 0 : (optDPM_COM1->Value() ? 1 : 2); }
+int frmTarvix::selectedDpmPort() const { return optDPM_CAL.Value() ? 0 : (optDPM_COM1.Value() ? 1 : 2); }
 
 void frmTarvix::ApplySetupChoices() {
   const int calPort = selectedCalPort();
   const int dpmPort = selectedDpmPort();
-  const bool automatic = optAutomatic->Value();
+  const bool automatic = optAutomatic.Value();
   CommsSettings& comms = tables_.Comms;
   if (calPort == comms.CalPort && dpmPort == comms.DpmPort && automatic == comms.AutomaticMode) return;
   ResetConnection();
   comms.CalPort = calPort;
   comms.DpmPort = dpmPort;
   comms.AutomaticMode = automatic;
-  lblStatus->setVisible(false);
-  shpStatus->setVisible(false);
-  cmdEstablish->SetFocus();
+  lblStatus.setVisible(false);
+  shpStatus.setVisible(false);
+  cmdEstablish.SetFocus();
 }
 
 void frmTarvix::ResetConnection() {
   CommsEstablished = false;
-  cmdEstablish->setEnabled(true);
+  cmdEstablish.setEnabled(true);
   EnableProcButtons(false);
   lblOutput.setCaption("");
   lblFlag.setCaption("");
@@ -216,20 +210,20 @@ void frmTarvix::ResetConnection() {
 void frmTarvix::ShowSetupGroups(bool flag) {
   shpAA(0).setVisible(flag);
   for (int i = 0; i <= 3; ++i) fraAA(i).setVisible(flag);
-  cmdEstablish->setVisible(flag);
+  cmdEstablish.setVisible(flag);
 }
 
 void frmTarvix::showStatus(const std::string& text, forms::Colour fill) {
-  lblStatus->setCaption(text);
-  shpStatus->setFillColor(fill);
+  lblStatus.setCaption(text);
+  shpStatus.setFillColor(fill);
 }
 
 void frmTarvix::cmdEstablish_Click() {
   // A second click while the instruments are being opened must not start an attempt inside this one.
   if (establishing_) return;
   establishing_ = true;
-  lblStatus->setVisible(false);
-  shpStatus->setVisible(false);
+  lblStatus.setVisible(false);
+  shpStatus.setVisible(false);
   const CommsSettings& comms = tables_.Comms;
   MeterLink& meter = instruments_.meter;
   CalibratorLink& calibrator = instruments_.calibrator;
@@ -257,7 +251,7 @@ void frmTarvix::cmdEstablish_Click() {
 
   if (connected) {
     CommsEstablished = true;
-    cmdEstablish->setEnabled(false);
+    cmdEstablish.setEnabled(false);
     if (comms.UseOutputSwitch) meter.ResetSwitchUnit();
     status = "Communications established  --  ";
     if (comms.AutomaticMode) status += std::string("Calibrator on ") + calPortName(comms.CalPort) + " and ";
@@ -274,11 +268,11 @@ void frmTarvix::cmdEstablish_Click() {
     showStatus(status, colours::Red);
   }
 
-  const forms::Twips left = (fraCalib(SetupPage).Width() - lblStatus->Width()) / 2;
-  lblStatus->setLeft(left);
-  shpStatus->Move(left - 100, shpStatus->Top(), lblStatus->Width() + 200, shpStatus->Height());
-  lblStatus->setVisible(true);
-  shpStatus->setVisible(true);
+  const forms::Twips left = (fraCalib(SetupPage).Width() - lblStatus.Width()) / 2;
+  lblStatus.setLeft(left);
+  shpStatus.Move(left - 100, shpStatus.Top(), lblStatus.Width() + 200, shpStatus.Height());
+  lblStatus.setVisible(true);
+  shpStatus.setVisible(true);
 
   TabClicksIgnored = false;
   ProcButtonsEnabled = true;

@@ -58,8 +58,8 @@ void frmTarvix::Form_Load() {
   flags_.HardwarePresent = true;
   waits_.DelaysEnabled = true;
   ShowSimulationMode(false);
-  lblStatus->setVisible(false);
-  shpStatus->setVisible(false);
+  lblStatus.setVisible(false);
+  shpStatus.setVisible(false);
   TabClicksIgnored = true;
   tabCalib.setTab(0);
   cmdSetup_Click();

@@ -31,16 +31,16 @@ void frmTarvix::wireHandlers() {
   optTabSelect.Click = [this](int i) { optTabSelect_Click(i); };
   lblCalOut.Click = [this] { lblCalOut_Click(); };
   lblSim.Click = [this] { lblSim_Click(); };
-  cmdEstablish->Click = [this] { cmdEstablish_Click(); };
-  optAutomatic->Click = [this] { optAutomatic_Click(); };
-  optManual->Click = [this] { optManual_Click(); };
-  optCAL_COM1->Click = [this] { optCAL_COM1_Click(); };
-  optCAL_COM2->Click = [this] { optCAL_COM2_Click(); };
-  optDPM_CAL->Click = [this] { optDPM_CAL_Click(); };
-  optDPM_COM1->Click = [this] { optDPM_COM1_Click(); };
-  optDPM_COM2->Click = [this] { optDPM_COM2_Click(); };
-  optSwYes->Click = [this] { optSwYes_Click(); };
-  optSwNo->Click = [this] { optSwNo_Click(); };
+  cmdEstablish.Click = [this] { cmdEstablish_Click(); };
+  optAutomatic.Click = [this] { optAutomatic_Click(); };
+  optManual.Click = [this] { optManual_Click(); };
+  optCAL_COM1.Click = [this] { optCAL_COM1_Click(); };
+  optCAL_COM2.Click = [this] { optCAL_COM2_Click(); };
+  optDPM_CAL.Click = [this] { optDPM_CAL_Click(); };
+  optDPM_COM1.Click = [this] { optDPM_COM1_Click(); };
+  optDPM_COM2.Click = [this] { optDPM_COM2_Click(); };
+  optSwYes.Click = [this] { optSwYes_Click(); };
+  optSwNo.Click = [this] { optSwNo_Click(); };
 }
 
 bool frmTarvix::buildPages() {

@@ -181,19 +181,23 @@ class frmTarvix : public OutputPanel {
   forms::FlexGrid& msgVF{form_.Add<forms::FlexGrid>("msgVF", &fraCalib(13))};
   forms::FlexGrid& msgVFNom{form_.Add<forms::FlexGrid>("msgVFNom", &fraCalib(14))};
 
-  // Page 1, set-up.
-  forms::OptionButton* optAutomatic = nullptr;
-  forms::OptionButton* optManual = nullptr;
-  forms::OptionButton* optCAL_COM1 = nullptr;
-  forms::OptionButton* optCAL_COM2 = nullptr;
-  forms::OptionButton* optDPM_COM1 = nullptr;
-  forms::OptionButton* optDPM_COM2 = nullptr;
-  forms::OptionButton* optDPM_CAL = nullptr;
-  forms::OptionButton* optSwYes = nullptr;
-  forms::OptionButton* optSwNo = nullptr;
-  forms::CommandButton* cmdEstablish = nullptr;
-  forms::Shape* shpStatus = nullptr;
-  forms::Label* lblStatus = nullptr;
+  // Page 1, set-up: the groups' frames first, then what stands in them.
+ private:
+  bool setupFramesBuilt_{buildSetupFrames()};
+
+ public:
+  forms::OptionButton& optAutomatic{addOption(fraAA(0), "optAutomatic", "Automatic", 330)};
+  forms::OptionButton& optManual{addOption(fraAA(0), "optManual", "Manual", 700)};
+  forms::OptionButton& optSwYes{addOption(fraAA(1), "optSwYes", "Yes", 330)};
+  forms::OptionButton& optSwNo{addOption(fraAA(1), "optSwNo", "No", 700)};
+  forms::OptionButton& optCAL_COM1{addOption(fraAA(2), "optCAL_COM1", "Calibrator on COM1", 330)};
+  forms::OptionButton& optCAL_COM2{addOption(fraAA(2), "optCAL_COM2", "Calibrator on COM2", 700)};
+  forms::OptionButton& optDPM_COM1{addOption(fraAA(3), "optDPM_COM1", "Meter on COM1", 330)};
+  forms::OptionButton& optDPM_COM2{addOption(fraAA(3), "optDPM_COM2", "Meter on COM2", 700)};
+  forms::OptionButton& optDPM_CAL{addOption(fraAA(3), "optDPM_CAL", "Meter on Calibrator", 1070)};
+  forms::CommandButton& cmdEstablish{form_.Add<forms::CommandButton>("cmdEstablish", &fraCalib(SetupPage))};
+  forms::Shape& shpStatus{form_.Add<forms::Shape>("shpStatus", &fraCalib(SetupPage))};
+  forms::Label& lblStatus{form_.Add<forms::Label>("lblStatus", &fraCalib(SetupPage))};
 
   // Main-window fields.
   bool SimToggleAllowed = true;
@@ -235,6 +239,7 @@ class frmTarvix : public OutputPanel {
   bool buildPages();
   void layOutSharedControls();
   void layOutGrids();
+  bool buildSetupFrames();
   void layOutSetupPage();
   void wireHandlers();
   forms::OptionButton& addOption(forms::Frame& frame, const char* name, const char* caption, int top);

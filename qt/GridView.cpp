@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
 #include "qt/QtConvert.h"
 #include "qt/UserFocus.h"
@@ -129,8 +130,14 @@ void GridView::paintEvent(QPaintEvent*) {
 
 void GridView::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
-  if (event->button() != Qt::LeftButton || !gate_.Open()) return;
+  if (std::exchange(secondPress_, false) || event->button() != Qt::LeftButton || !gate_.Open()) return;
   if (auto cell = CellAt(event->position().toPoint())) grid_.UserClickCell(cell->row, cell->col);
+}
+
+// A double click chooses a row once, as a single click does.
+void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
+  secondPress_ = true;
+  event->accept();
 }
 
 void GridView::wheelEvent(QWheelEvent* event) {

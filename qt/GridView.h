@@ -33,6 +33,7 @@ class GridView : public QWidget, public MirrorWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
@@ -47,6 +48,7 @@ class GridView : public QWidget, public MirrorWidget {
   forms::FlexGrid& grid_;
   InputGate& gate_;
   QScrollBar* bar_;
+  bool secondPress_ = false;  // the press was the second of a double click
 };
 
 }  // namespace tarvix::qt

@@ -54,4 +54,11 @@ void Surface::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
 }
 
+// The second press of a double click is no new click: a label toggled by a click (the simulation mark) would
+// otherwise switch back at once.
+void Surface::mouseDoubleClickEvent(QMouseEvent* event) {
+  pressed_ = nullptr;
+  event->accept();
+}
+
 }  // namespace tarvix::qt

@@ -21,6 +21,7 @@ class Surface : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   // What the container draws of itself between its background and its items (a border, a caption).
   virtual void paintDecoration(QPainter& painter);
 

@@ -26,7 +26,7 @@ TEST_F(BoardDialogTest, KnownKindWithoutBoardAsksOnlyForTheBoard) {
   EXPECT_FALSE(kindShown);
   EXPECT_EQ(okTop, dlg.shpSC.Top() + dlg.shpSC.Height() + 320);
   EXPECT_EQ(dlg.Form().ClientHeight(), okTop + 1160);
-  ASSERT_TRUE(main.CommsEstablished) << main.lblStatus->Caption();
+  ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
   EXPECT_EQ(program.tables().CurrentSCType, 6);
   // The board just chosen decides the tab: AC3 is on the AC tab.
   EXPECT_EQ(main.tabCalib.Tab(), 1);
@@ -46,7 +46,7 @@ TEST_F(BoardDialogTest, UnknownKindAsksForKindAndBoard) {
     dlg.OKButton.UserClick();
   });
   Connect();
-  ASSERT_TRUE(main.CommsEstablished) << main.lblStatus->Caption();
+  ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
   EXPECT_EQ(program.tables().SelectedMeterKind, 2);
   EXPECT_TRUE(program.tables().SelectedMeterXmtr);
   EXPECT_EQ(program.tables().CurrentSCType, 2);
@@ -69,7 +69,7 @@ TEST_F(BoardDialogTest, ClicksWhileOKWritesChangeNothingInTheMeter) {
   Connect();
   EXPECT_FALSE(platform.ScriptPending());
   EXPECT_FALSE(reached);
-  ASSERT_TRUE(main.CommsEstablished) << main.lblStatus->Caption();
+  ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
   EXPECT_EQ(program.tables().CurrentSCType, 6);
   EXPECT_EQ(meter.Word(0x15) & 0xFF, 0x22);  // the AC3 board code that goes with the AC3 range code
 }
@@ -81,8 +81,8 @@ TEST_F(BoardDialogTest, LeavingByTheMessageIsAFailedConnectionThatWritesNothing)
   const auto writesBefore = meter.Commands().size();
   Connect();
   EXPECT_FALSE(main.CommsEstablished);
-  EXPECT_EQ(main.lblStatus->Caption(), "Meter not identified");
-  EXPECT_EQ(main.shpStatus->FillColor(), colours::Red);
+  EXPECT_EQ(main.lblStatus.Caption(), "Meter not identified");
+  EXPECT_EQ(main.shpStatus.FillColor(), colours::Red);
   EXPECT_EQ(meter.Word(0x10), rangeWord);
   // Only the link's own word 0x12 on opening; nothing of the configuration that follows identification.
   const auto commands = meter.Commands();

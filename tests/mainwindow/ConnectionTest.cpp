@@ -17,17 +17,17 @@ class ConnectionTest : public ::testing::Test, public testing::ProgramWithInstru
     comms.UseOutputSwitch = false;
     main.cmdSetup_Click();
   }
-  std::string Status() { return main.lblStatus->Caption(); }
+  std::string Status() { return main.lblStatus.Caption(); }
 };
 
 TEST_F(ConnectionTest, StartUpOpensTheSetUpPageWithTheSavedChoices) {
   EXPECT_TRUE(main.fraCalib(1).Visible());
-  EXPECT_TRUE(main.optAutomatic->Value());
-  EXPECT_TRUE(main.optCAL_COM2->Value());
-  EXPECT_TRUE(main.optDPM_COM1->Value());
-  EXPECT_TRUE(main.optSwYes->Value());
-  EXPECT_FALSE(main.lblStatus->Visible());
-  EXPECT_TRUE(main.cmdEstablish->HasFocus());
+  EXPECT_TRUE(main.optAutomatic.Value());
+  EXPECT_TRUE(main.optCAL_COM2.Value());
+  EXPECT_TRUE(main.optDPM_COM1.Value());
+  EXPECT_TRUE(main.optSwYes.Value());
+  EXPECT_FALSE(main.lblStatus.Visible());
+  EXPECT_TRUE(main.cmdEstablish.HasFocus());
   EXPECT_FALSE(main.shpSim.Visible());
   EXPECT_EQ(main.fraSim.Top(), 7150);
 }
@@ -37,8 +37,8 @@ TEST_F(ConnectionTest, AutomaticModeConnectsBothAndShowsTheMetersTab) {
   Connect();
   EXPECT_TRUE(main.CommsEstablished);
   EXPECT_EQ(Status(), "Communications established  --  Calibrator on COM2 and DPM on COM1");
-  EXPECT_EQ(main.shpStatus->FillColor(), colours::Green);
-  EXPECT_FALSE(main.cmdEstablish->Enabled());
+  EXPECT_EQ(main.shpStatus.FillColor(), colours::Green);
+  EXPECT_FALSE(main.cmdEstablish.Enabled());
   EXPECT_FALSE(main.SimToggleAllowed);
   EXPECT_EQ(main.lblRev.Caption(), "Rev\r\n" + program.meter().MeterRevision);
   EXPECT_EQ(main.tabCalib.Tab(), 0);
@@ -96,10 +96,10 @@ TEST_F(ConnectionTest, FailuresLeaveARedStatusAndNothingEnabled) {
     if (c.dpmPort == 0) p.MeterOnCalibrator();
     p.Connect();
     EXPECT_FALSE(p.main.CommsEstablished);
-    EXPECT_EQ(p.main.lblStatus->Caption(), c.status);
-    EXPECT_EQ(p.main.shpStatus->FillColor(), colours::Red);
-    EXPECT_TRUE(p.main.lblStatus->Visible());
-    EXPECT_TRUE(p.main.cmdEstablish->Enabled());
+    EXPECT_EQ(p.main.lblStatus.Caption(), c.status);
+    EXPECT_EQ(p.main.shpStatus.FillColor(), colours::Red);
+    EXPECT_TRUE(p.main.lblStatus.Visible());
+    EXPECT_TRUE(p.main.cmdEstablish.Enabled());
     EXPECT_FALSE(p.main.ProcButtonsEnabled);
     EXPECT_TRUE(p.main.SimToggleAllowed);
   }
@@ -143,24 +143,24 @@ TEST_F(SetupOptionRulesTest, EachClickKeepsThePortsApart) {
     const char* name;
     int calPort, dpmPort;
     bool automatic;
-    forms::OptionButton* frmTarvix::*clicked;
+    forms::OptionButton& (*clicked)(frmTarvix&);
     int expectCal, expectDpm;
     bool expectAutomatic;
   } cases[] = {
-      {"Automatic in manual, meter on COM2", 0, 2, false, &frmTarvix::optAutomatic, 1, 2, true},
-      {"Automatic in manual, meter on COM1", 0, 1, false, &frmTarvix::optAutomatic, 2, 1, true},
-      {"Manual, meter on calibrator", 1, 0, true, &frmTarvix::optManual, 0, 1, false},
-      {"Calibrator on COM1 in manual", 0, 1, false, &frmTarvix::optCAL_COM1, 1, 2, true},
-      {"Calibrator on COM1, meter on COM1", 2, 1, true, &frmTarvix::optCAL_COM1, 1, 2, true},
-      {"Calibrator on COM2 in manual", 0, 2, false, &frmTarvix::optCAL_COM2, 2, 1, true},
-      {"Meter on calibrator in manual", 0, 1, false, &frmTarvix::optDPM_CAL, 1, 0, true},
-      {"Meter on COM1, calibrator on COM1", 1, 2, true, &frmTarvix::optDPM_COM1, 2, 1, true},
-      {"Meter on COM2, calibrator on COM2", 2, 1, true, &frmTarvix::optDPM_COM2, 1, 2, true},
+      {"Automatic in manual, meter on COM2", 0, 2, false, [](frmTarvix& m) -> forms::OptionButton& { return m.optAutomatic; }, 1, 2, true},
+      {"Automatic in manual, meter on COM1", 0, 1, false, [](frmTarvix& m) -> forms::OptionButton& { return m.optAutomatic; }, 2, 1, true},
+      {"Manual, meter on calibrator", 1, 0, true, [](frmTarvix& m) -> forms::OptionButton& { return m.optManual; }, 0, 1, false},
+      {"Calibrator on COM1 in manual", 0, 1, false, [](frmTarvix& m) -> forms::OptionButton& { return m.optCAL_COM1; }, 1, 2, true},
+      {"Calibrator on COM1, meter on COM1", 2, 1, true, [](frmTarvix& m) -> forms::OptionButton& { return m.optCAL_COM1; }, 1, 2, true},
+      {"Calibrator on COM2 in manual", 0, 2, false, [](frmTarvix& m) -> forms::OptionButton& { return m.optCAL_COM2; }, 2, 1, true},
+      {"Meter on calibrator in manual", 0, 1, false, [](frmTarvix& m) -> forms::OptionButton& { return m.optDPM_CAL; }, 1, 0, true},
+      {"Meter on COM1, calibrator on COM1", 1, 2, true, [](frmTarvix& m) -> forms::OptionButton& { return m.optDPM_COM1; }, 2, 1, true},
+      {"Meter on COM2, calibrator on COM2", 2, 1, true, [](frmTarvix& m) -> forms::OptionButton& { return m.optDPM_COM2; }, 1, 2, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetPorts(c.calPort, c.dpmPort, c.automatic);
-    (main.*c.clicked)->UserClick();
+    c.clicked(main).UserClick();
     const auto& comms = program.tables().Comms;
     EXPECT_EQ(comms.CalPort, c.expectCal);
     EXPECT_EQ(comms.DpmPort, c.expectDpm);
@@ -173,22 +173,22 @@ TEST_F(SetupOptionRulesTest, SameChoicesLeaveTheConnectionStanding) {
   Connect();
   main.cmdSetup.UserClick();
   ASSERT_TRUE(main.CommsEstablished);
-  main.optAutomatic->setValue(false);
-  main.optAutomatic->UserClick();  // selects calibrator on COM2 again: nothing changed
+  main.optAutomatic.setValue(false);
+  main.optAutomatic.UserClick();  // selects calibrator on COM2 again: nothing changed
   EXPECT_TRUE(main.CommsEstablished);
-  main.optDPM_COM2->UserClick();  // a real change drops it
+  main.optDPM_COM2.UserClick();  // a real change drops it
   EXPECT_FALSE(main.CommsEstablished);
-  EXPECT_TRUE(main.cmdEstablish->Enabled());
+  EXPECT_TRUE(main.cmdEstablish.Enabled());
   EXPECT_FALSE(main.ProcButtonsEnabled);
 }
 
 TEST_F(SetupOptionRulesTest, OutputSwitchChoiceIsSavedOnlyWhenConnected) {
   SetPorts(2, 1, true);
-  main.optSwYes->UserClick();
+  main.optSwYes.UserClick();
   EXPECT_TRUE(program.tables().Comms.UseOutputSwitch);
   Connect();
   main.cmdSetup.UserClick();
-  main.optSwNo->UserClick();
+  main.optSwNo.UserClick();
   EXPECT_FALSE(program.tables().Comms.UseOutputSwitch);
   EXPECT_FALSE(main.lblSwitch.Visible());
   EXPECT_TRUE(main.CommsEstablished);

@@ -50,7 +50,7 @@ TEST(OutputPanelTest, FlagFollowsTheLevelAndAssumedMarksManualMode) {
 
 TEST(OutputPanelTest, ResistanceSettingsAlsoSendFourWireCompensation) {
   testing::ProgramWithInstruments p;
-  p.main.cmdEstablish->UserClick();
+  p.main.cmdEstablish.UserClick();
   ASSERT_TRUE(p.main.CommsEstablished);
   p.calibrator.Commands.clear();
   p.main.ApplyCalibratorSignal("2 V");
@@ -82,7 +82,7 @@ TEST_F(SimulationToggleTest, SimulatedMeterConnectsWithoutTrafficAndTheToggleIsT
   main.lblCalOut.UserClick();
   Connect();
   EXPECT_TRUE(main.CommsEstablished);
-  EXPECT_EQ(main.lblStatus->Caption(), "Communications established  --  Calibrator on COM2 and DPM on COM1");
+  EXPECT_EQ(main.lblStatus.Caption(), "Communications established  --  Calibrator on COM2 and DPM on COM1");
   EXPECT_TRUE(meterPort().Written.empty());
   EXPECT_TRUE(calibratorPort().Written.empty());
   main.lblCalOut.UserClick();

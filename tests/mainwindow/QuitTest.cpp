@@ -52,7 +52,7 @@ TEST_F(QuitTest, CloseBoxRunsTheSameSteps) {
 TEST_F(QuitTest, AfterAnOptionChangeDroppedTheConnectionThePortsAreStillLetGo) {
   Connect();
   main.cmdSetup.UserClick();
-  main.optManual->UserClick();
+  main.optManual.UserClick();
   ASSERT_FALSE(main.CommsEstablished);
   ASSERT_TRUE(calibratorPort().PortOpen());
   calibrator.Commands.clear();

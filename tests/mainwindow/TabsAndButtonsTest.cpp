@@ -16,7 +16,7 @@ class TabsAndButtonsTest : public ::testing::Test, public testing::ProgramWithIn
     main.lblCalOut.UserClick();
     program.meter().Simulator.SimulatedNvm[0x15] = boardWord;
     Connect();
-    ASSERT_TRUE(main.CommsEstablished) << main.lblStatus->Caption();
+    ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
   }
   int& CurrentSCType() { return program.tables().CurrentSCType; }
   std::vector<int> started;
@@ -83,7 +83,7 @@ TEST_F(TabsAndButtonsTest, NothingOfTheOldTabStartsWhileATabClickReadsTheMeter) 
   comms.UseOutputSwitch = false;
   main.cmdSetup_Click();
   Connect();
-  ASSERT_TRUE(main.CommsEstablished) << main.lblStatus->Caption();
+  ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
   main.RegisterProcedure({2, 3}, [this] {
     started.push_back(main.CurrentStepCode);
     main.ShowCalibPage(4);
@@ -202,7 +202,7 @@ TEST_F(TabsAndButtonsTest, SetupDisablesNothingButReturnsToThePageAndRemovesTheS
   main.cmdSetup.UserClick();
   EXPECT_TRUE(main.fraCalib(1).Visible());
   EXPECT_EQ(main.CurrentButton, -1);
-  EXPECT_FALSE(main.cmdEstablish->Enabled());
+  EXPECT_FALSE(main.cmdEstablish.Enabled());
   EXPECT_TRUE(program.calibrator().CalOutputSafe);
 }
 

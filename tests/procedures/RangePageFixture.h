@@ -31,7 +31,7 @@ class RangePageFixture : public ::testing::Test, public testing::ProgramWithInst
     main.lblCalOut.UserClick();
     program.meter().Simulator.SimulatedNvm[0x15] = boardWord;
     Connect();
-    ASSERT_TRUE(main.CommsEstablished) << main.lblStatus->Caption();
+    ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
   }
 
   // Calibrator on COM2, meter on COM1, no output switch.
@@ -44,7 +44,7 @@ class RangePageFixture : public ::testing::Test, public testing::ProgramWithInst
     main.cmdSetup_Click();
     meter.SetWord(0x15, boardWord);
     Connect();
-    ASSERT_TRUE(main.CommsEstablished) << main.lblStatus->Caption();
+    ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
   }
 
   // Starts the step of procedure button k, as the operator's click does.

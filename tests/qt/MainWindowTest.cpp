@@ -60,8 +60,8 @@ TEST_F(MainWindowTest, SimulatorsConnectAndTheConnectedWindowIsSaved) {
   frmTarvix& main = program.MainWindow();
   ASSERT_TRUE(main.lblCalOut.UserClick());  // the hidden simulation toggle
   EXPECT_TRUE(main.lblSim.Visible());
-  QTest::mouseClick(binder().WidgetOf(*main.cmdEstablish), Qt::LeftButton);
-  ASSERT_TRUE(main.CommsEstablished) << main.lblStatus->Caption();
+  QTest::mouseClick(binder().WidgetOf(main.cmdEstablish), Qt::LeftButton);
+  ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
   EXPECT_EQ(static_cast<QPushButton*>(binder().WidgetOf(main.cmdCalib(0)))->text(), QString("Init NVM"));
   EXPECT_TRUE(binder().WidgetOf(main.cmdCalib(0))->isEnabled());
 

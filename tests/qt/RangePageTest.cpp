@@ -23,8 +23,8 @@ class RangePageTest : public ::testing::Test {
   void ConnectSimulated(std::int32_t boardWord) {
     ASSERT_TRUE(main.lblCalOut.UserClick());
     program.meter().Simulator.SimulatedNvm[0x15] = boardWord;
-    QTest::mouseClick(widget(*main.cmdEstablish), Qt::LeftButton);
-    ASSERT_TRUE(main.CommsEstablished) << main.lblStatus->Caption();
+    QTest::mouseClick(widget(main.cmdEstablish), Qt::LeftButton);
+    ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
   }
   void ClickStep(int k) {
     QTest::mouseClick(widget(main.cmdCalib(k)), Qt::LeftButton);

@@ -36,7 +36,7 @@ struct ProgramWithInstruments {
   }
 
   // Chooses ports and mode as the operator would on the set-up page, then connects.
-  void Connect() { main.cmdEstablish->UserClick(); }
+  void Connect() { main.cmdEstablish.UserClick(); }
 };
 
 }  // namespace tarvix::testing
