@@ -292,6 +292,15 @@ TEST_F(FormBinderTest, ClickOnALabelReachesItsHandler) {
   EXPECT_EQ(events, std::vector<std::string>{"click 7"});
 }
 
+// "Calibrator Output" toggles the simulators on each click: a double click must not toggle them back.
+TEST_F(FormBinderTest, DoubleClickOnALabelIsOneClick) {
+  auto& label = form.Add<forms::Label>("lblCalOut");
+  label.Move(1500, 1500, 1500, 300);
+  label.Click = [&] { events.push_back("click"); };
+  doubleClick(show().Window(), QPoint(toPixels(2000), toPixels(1600)));
+  EXPECT_EQ(events, std::vector<std::string>{"click"});
+}
+
 TEST_F(FormBinderTest, ImageShowsItsNumberedPictureWhenThereIsOne) {
   auto& image = form.Add<forms::Image>("imgPins");
   image.Move(1500, 1500, 600, 600);
@@ -374,6 +383,12 @@ TEST_F(GridViewTest, ClickSetsRowButAClickOnTheHeaderRowLeavesIt) {
   EXPECT_EQ(grid.Row(), 2);
   clickCell(3, 2);
   EXPECT_EQ(events, (std::vector<std::string>{"click row 2", "click row 2", "click row 3"}));
+}
+
+TEST_F(GridViewTest, DoubleClickChoosesTheRowOnce) {
+  doubleClick(&view(), view().CellRect(2, 1).center());
+  clickCell(3, 1);
+  EXPECT_EQ(events, (std::vector<std::string>{"click row 2", "click row 3"}));
 }
 
 TEST_F(GridViewTest, CellColoursAndTextsAreShown) {

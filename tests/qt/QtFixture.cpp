@@ -1,5 +1,6 @@
 #include "tests/qt/QtFixture.h"
 
+#include <QMouseEvent>
 #include <random>
 
 #include "qt/QtConvert.h"
@@ -31,6 +32,13 @@ QColor QtFixture::colourAt(forms::Twips x, forms::Twips y) {
 
 void QtFixture::settle() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+void QtFixture::doubleClick(QWidget* widget, QPoint pos) {
+  QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
+  QMouseEvent second(QEvent::MouseButtonDblClick, pos, widget->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(widget, &second);
+  QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
 }
 
 }  // namespace tarvix::qt

@@ -41,6 +41,8 @@ class QtFixture : public ::testing::Test {
   QColor colourAt(forms::Twips x, forms::Twips y);
   // Runs what is pending, so that timers started by a test fire.
   void settle();
+  // A double click as the window system delivers it: a click, then a second press that is a double click, and its release.
+  static void doubleClick(QWidget* widget, QPoint pos);
 };
 
 }  // namespace tarvix::qt
