@@ -1,19 +1,52 @@
 #include "qt/FrameWidget.h"
 
+#include <QChildEvent>
 #include <QPainter>
 
 #include "qt/QtConvert.h"
 
 namespace tarvix::qt {
 
+class FrameWidget::Outline : public QWidget {
+ public:
+  explicit Outline(FrameWidget& frame) : QWidget(&frame), frame_(frame) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    frame_.paintOutline(painter);
+  }
+
+ private:
+  FrameWidget& frame_;
+};
+
 FrameWidget::FrameWidget(forms::Frame& frame, InputGate& gate, QWidget* parent)
     : Surface(&frame, gate, parent), frame_(frame) {
   setFocusPolicy(Qt::NoFocus);
+  outline_ = new Outline(*this);
 }
 
-void FrameWidget::SyncContent(forms::Property) { update(); }
+void FrameWidget::SyncContent(forms::Property) {
+  update();
+  outline_->update();
+}
 
-void FrameWidget::paintDecoration(QPainter& painter) {
+void FrameWidget::resizeEvent(QResizeEvent* event) {
+  Surface::resizeEvent(event);
+  outline_->setGeometry(rect());
+}
+
+// Every control the binder puts into the frame is stacked beneath the outline.
+void FrameWidget::childEvent(QChildEvent* event) {
+  Surface::childEvent(event);
+  if (outline_ && event->added() && event->child() != outline_) outline_->raise();
+}
+
+void FrameWidget::paintOutline(QPainter& painter) {
   if (!frame_.Border()) return;
   const QFont font = toQFont(frame_.Font());
   const QFontMetrics metrics(font);

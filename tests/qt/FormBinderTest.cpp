@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QWindow>
 
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/ControlArray.h"
@@ -85,6 +86,32 @@ TEST_F(FormBinderTest, ParkedOrHiddenContainersHideWhatTheyHold) {
   button.setLeft(forms::ParkedLeft);
   EXPECT_FALSE(widget(button).isVisible());
   EXPECT_EQ(button.Left(), forms::ParkedLeft);
+}
+
+// Jumper headers and option buttons that reach the edge of their bordered frame leave its line whole.
+TEST_F(FormBinderTest, FrameBorderStaysWholeOverControlsReachingIntoIt) {
+  auto& frame = form.Add<forms::Frame>("fraTabSelect");
+  frame.Move(1500, 750, 3000, 1500);  // 200 x 100 pixels
+  auto& option = form.Add<forms::OptionButton>("optTabSelect", &frame, 1);
+  option.Move(1500, 450, 1500, 300);  // up to the frame's right edge
+  option.setBackColor(forms::colours::Yellow);
+  auto& header = form.Add<forms::Frame>("fraJ", &frame, 12);
+  header.Move(0, 900, 1200, 600);  // over the left and bottom edges
+  header.setBorder(false);
+  header.setBackColor(forms::colours::Cyan);
+  show();
+  settle();
+  const QColor line = toQColor(ButtonShadow);
+  EXPECT_EQ(colourAt(1500 + 3000 - 30, 750 + 600), line);   // right edge beside the option
+  EXPECT_EQ(colourAt(1500, 750 + 1200), line);              // left edge beside the header
+  EXPECT_EQ(colourAt(1500 + 600, 750 + 1500 - 30), line);   // bottom edge under the header
+  EXPECT_EQ(colourAt(1500 + 600, 750 + 1200), QColor(0, 255, 255));  // the header itself still shows
+
+  // Clicks pass through the line's layer to the control beneath.
+  option.Click = [&] { events.push_back("click"); };
+  QWindow* window = show().Window()->windowHandle();
+  QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(toPixels(1500 + 2000), toPixels(750 + 600)));
+  EXPECT_EQ(events, std::vector<std::string>{"click"});
 }
 
 TEST_F(FormBinderTest, ButtonShowsCaptionWithLineBreaksAndItsBackColour) {
