@@ -1,5 +1,7 @@
 #include "qt/CommandButtonWidget.h"
 
+#include <QKeyEvent>
+
 #include "qt/QtConvert.h"
 #include "qt/UserFocus.h"
 
@@ -18,6 +20,17 @@ void CommandButtonWidget::SyncContent(forms::Property) { setText(toQString(butto
 void CommandButtonWidget::focusInEvent(QFocusEvent* event) {
   QPushButton::focusInEvent(event);
   passUserFocus(*event, button_, gate_);
+}
+
+// Enter presses the focused button as Space does, the way the operators' keyboards have always worked; held down,
+// it presses once.
+void CommandButtonWidget::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (!event->isAutoRepeat()) click();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
 }
 
 }  // namespace tarvix::qt

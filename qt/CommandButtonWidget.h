@@ -17,6 +17,7 @@ class CommandButtonWidget : public QPushButton, public MirrorWidget {
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   forms::CommandButton& button_;

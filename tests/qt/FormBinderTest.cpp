@@ -137,6 +137,20 @@ TEST_F(FormBinderTest, ClickOnAButtonReachesItsHandlerOnlyWhenEnabled) {
   EXPECT_EQ(events, std::vector<std::string>{"click 3"});
 }
 
+TEST_F(FormBinderTest, EnterOrSpaceOnTheFocusedButtonClicksIt) {
+  auto& ready = form.Add<forms::CommandButton>("cmdReady");
+  ready.Move(150, 150, 1500, 400);
+  ready.Click = [&] { events.push_back("click"); };
+  QWidget& button = widget(ready);
+  QTest::keyClick(&button, Qt::Key_Return);
+  QTest::keyClick(&button, Qt::Key_Enter, Qt::KeypadModifier);
+  QTest::keyClick(&button, Qt::Key_Space);
+  QTest::keyPress(&button, Qt::Key_Return, Qt::NoModifier);
+  QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);  // the key repeating
+  QApplication::sendEvent(&button, &held);
+  EXPECT_EQ(events, (std::vector<std::string>{"click", "click", "click", "click"}));
+}
+
 TEST_F(FormBinderTest, OperatorFocusMovesRunLostFocusBeforeTheClick) {
   auto& text = form.Add<forms::TextBox>("txtA");
   text.Move(150, 150, 1500, 300);
