@@ -1,6 +1,7 @@
 #include "qt/CommandButtonWidget.h"
 
 #include <QKeyEvent>
+#include <utility>
 
 #include "qt/QtConvert.h"
 #include "qt/UserFocus.h"
@@ -22,15 +23,40 @@ void CommandButtonWidget::focusInEvent(QFocusEvent* event) {
   passUserFocus(*event, button_, gate_);
 }
 
-// Enter presses the focused button as Space does, the way the operators' keyboards have always worked; held down,
-// it presses once.
+namespace {
+
+bool isEnter(const QKeyEvent& event) {
+  return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+         (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+}  // namespace
+
+// Enter presses the focused button as Space does: down with the key, the click when it is let go on the same
+// button. A key held down clicks once, however the window system reports its repeats, and a release after the
+// focus has moved on (a message box answered, the next step's Ready) clicks nothing.
 void CommandButtonWidget::keyPressEvent(QKeyEvent* event) {
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    if (!event->isAutoRepeat()) click();
+  if (!isEnter(*event)) {
+    QPushButton::keyPressEvent(event);
     return;
   }
-  QPushButton::keyPressEvent(event);
+  enterDown_ = true;
+  setDown(true);
+}
+
+void CommandButtonWidget::keyReleaseEvent(QKeyEvent* event) {
+  if (!isEnter(*event)) {
+    QPushButton::keyReleaseEvent(event);
+    return;
+  }
+  if (event->isAutoRepeat() || !std::exchange(enterDown_, false)) return;
+  setDown(false);
+  click();
+}
+
+void CommandButtonWidget::focusOutEvent(QFocusEvent* event) {
+  enterDown_ = false;
+  QPushButton::focusOutEvent(event);
 }
 
 }  // namespace tarvix::qt

@@ -18,10 +18,13 @@ class CommandButtonWidget : public QPushButton, public MirrorWidget {
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   forms::CommandButton& button_;
   InputGate& gate_;
+  bool enterDown_ = false;  // Enter went down on this button and has not come up
 };
 
 }  // namespace tarvix::qt

@@ -145,10 +145,35 @@ TEST_F(FormBinderTest, EnterOrSpaceOnTheFocusedButtonClicksIt) {
   QTest::keyClick(&button, Qt::Key_Return);
   QTest::keyClick(&button, Qt::Key_Enter, Qt::KeypadModifier);
   QTest::keyClick(&button, Qt::Key_Space);
-  QTest::keyPress(&button, Qt::Key_Return, Qt::NoModifier);
-  QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);  // the key repeating
-  QApplication::sendEvent(&button, &held);
-  EXPECT_EQ(events, (std::vector<std::string>{"click", "click", "click", "click"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"click", "click", "click"}));
+}
+
+// Held down, a key repeats; some X servers report the repeats as fresh presses. Only letting go clicks, and only on
+// the button the key went down on: a release that lands on the next step's Ready must not start it.
+TEST_F(FormBinderTest, EnterHeldDownClicksOnceAndOnlyWhereItWentDown) {
+  auto& accept = form.Add<forms::CommandButton>("cmdAccept");
+  accept.Move(150, 150, 1500, 400);
+  auto& ready = form.Add<forms::CommandButton>("cmdReady");
+  ready.Move(150, 900, 1500, 400);
+  accept.Click = [&] { events.push_back("click cmdAccept"); };
+  ready.Click = [&] { events.push_back("click cmdReady"); };
+  QWidget* window = show().Window();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+  QWidget& acceptButton = widget(accept);
+  QTest::keyPress(&acceptButton, Qt::Key_Return);
+  QTest::keyPress(&acceptButton, Qt::Key_Return);
+  QTest::keyPress(&acceptButton, Qt::Key_Return);
+  EXPECT_TRUE(events.empty());
+  QTest::keyRelease(&acceptButton, Qt::Key_Return);
+  EXPECT_EQ(events, std::vector<std::string>{"click cmdAccept"});
+
+  QTest::keyPress(&acceptButton, Qt::Key_Return);
+  ready.SetFocus();  // the handler moved on to the next step
+  QTest::keyRelease(&widget(ready), Qt::Key_Return);
+  QTest::keyRelease(&acceptButton, Qt::Key_Return);
+  EXPECT_EQ(events, std::vector<std::string>{"click cmdAccept"});
 }
 
 TEST_F(FormBinderTest, OperatorFocusMovesRunLostFocusBeforeTheClick) {
