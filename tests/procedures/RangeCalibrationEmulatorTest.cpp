@@ -6,8 +6,6 @@ namespace {
 using Cells = std::vector<std::string>;
 using Lines = std::vector<std::string>;
 
-constexpr const char* kRepeatText = "Click \"Repeat\" to repeat this range";
-constexpr const char* kSetJumpersText = "Set jumpers and apply input\r\nas shown, then click \"Ready\"";
 constexpr const char* kClampedText = "Required correction exceeds allowable range";
 
 // The range page against the wire-level meter and calibrator. The meter's reading follows the calibrator's output

@@ -11,7 +11,6 @@ constexpr const char* kNoDigitsText = "The meter's reading has no digits\r\nClic
 constexpr const char* kCalibratorText = "The calibrator did not confirm its output\r\nClick \"Repeat\" to try again";
 constexpr const char* kUnreadableText = "The meter's calibration word is unreadable\r\nClick \"Repeat\" to try again";
 constexpr const char* kNotComputableText = "No calibration word fits this reading\r\nClick \"Repeat\" to try again";
-constexpr const char* kSetJumpersText = "Set jumpers and apply input\r\nas shown, then click \"Ready\"";
 
 // What goes wrong on the bench: a meter or calibrator that stops answering, readings without digits, a word that
 // cannot be read or computed, and the operator's clicks at awkward moments. The page says what happened in red,

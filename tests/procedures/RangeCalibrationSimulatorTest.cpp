@@ -5,9 +5,6 @@ namespace {
 
 using Cells = std::vector<std::string>;
 
-constexpr const char* kSetJumpersText = "Set jumpers and apply input\r\nas shown, then click \"Ready\"";
-constexpr const char* kStopText = "Click \"Stop\" to stop calibrating this range";
-constexpr const char* kRepeatText = "Click \"Repeat\" to repeat this range";
 
 // The range page with the built-in simulators: the simulated meter reads what the step expects, so every word
 // stays as it is; the page's sequence, layout and texts are what is looked at here.

@@ -17,6 +17,11 @@ namespace tarvix {
 
 namespace colours = forms::colours;
 
+// The page's instruction texts the tests expect.
+inline constexpr const char* kSetJumpersText = "Set jumpers and apply input\r\nas shown, then click \"Ready\"";
+inline constexpr const char* kStopText = "Click \"Stop\" to stop calibrating this range";
+inline constexpr const char* kRepeatText = "Click \"Repeat\" to repeat this range";
+
 // The range page of a started program, connected either to the built-in simulators or to the wire-level meter and
 // calibrator. The operator's clicks are scripted as "as soon as ..., click ...", looked at every 50 ms of virtual
 // time, so that they land inside the page's waits as they would on the bench.
