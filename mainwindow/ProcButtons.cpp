@@ -13,6 +13,10 @@ constexpr const char* RestoreConfigCaption = "Rest Config";
 constexpr int TCTab = 3;
 constexpr int QuasiDiodeGainStep = 30;
 constexpr int QuasiDiodeOffsetStep = 31;
+// The Done buttons of the pages that leave an input applied or the procedure buttons locked.
+constexpr int VFCalibrationDone = 2;
+constexpr int ZeroAdjustDone = 4;
+constexpr int TrimsDone = 5;
 
 }  // namespace
 
@@ -98,6 +102,14 @@ void frmTarvix::NextProcedure() {
     }
   }
   cmdCalib_Click(next);
+}
+
+void frmTarvix::cmdDone_Click(int index) {
+  if (index == VFCalibrationDone || index == ZeroAdjustDone || index == TrimsDone) {
+    instruments_.calibrator.StandbyCalibrator();
+    EnableProcButtons(true);
+  }
+  NextProcedure();
 }
 
 }  // namespace tarvix

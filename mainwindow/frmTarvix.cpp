@@ -27,6 +27,7 @@ void frmTarvix::wireHandlers() {
   form_.QueryClose = [this] { cmdQuit_Click(); };
   cmdSetup.Click = [this] { cmdSetup_Click(); };
   cmdCalib.Click = [this](int k) { cmdCalib_Click(k); };
+  cmdDone.Click = [this](int index) { cmdDone_Click(index); };
   tabCalib.TabClick = [this](int previous) { tabCalib_Click(previous); };
   optTabSelect.Click = [this](int i) { optTabSelect_Click(i); };
   lblCalOut.Click = [this] { lblCalOut_Click(); };

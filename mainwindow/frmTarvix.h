@@ -116,6 +116,9 @@ class frmTarvix : public OutputPanel {
   void HighlightProcButton(int index);
   void cmdCalib_Click(int index);
   void NextProcedure();
+  // The Done buttons: VF calibration (2), zero adjust (4) and trims (5) first put the output to standby and unlock
+  // the procedure buttons; every one then moves to the next procedure.
+  void cmdDone_Click(int index);
   // The start procedure of step codes; a code without one shows the empty page.
   void RegisterProcedure(std::initializer_list<int> stepCodes, const std::function<void()>& start);
 
@@ -172,6 +175,8 @@ class frmTarvix : public OutputPanel {
   // The status lines of the procedure pages, each created by its page: a label over a box.
   forms::ControlArray<forms::Label> lblInst{"lblInst"};
   forms::ControlArray<forms::Shape> shpInst{"shpInst"};
+  // The Done buttons of pages 2, 3, 13, 14, 16 and 17 (indexes 0..5), each created by its page; one handler.
+  forms::ControlArray<forms::CommandButton> cmdDone{"cmdDone"};
 
   forms::FlexGrid& msgFC{form_.Add<forms::FlexGrid>("msgFC", &fraCalib(3))};
   forms::FlexGrid& msgFCAvg{form_.Add<forms::FlexGrid>("msgFCAvg", &fraCalib(3))};
