@@ -93,6 +93,10 @@ class MeterLink {
   void WriteSequence(const std::function<void()>& writes);
   bool WriteSequenceRunning() const { return writeSequenceDepth_ > 0; }
   std::function<void()> WriteSequenceEnded;
+  // A sequence that a cancel ends cleanly, putting the meter back on its way out (the first cycle): a Quit
+  // clicked inside it also asks for the cancel, so that it is held only as long as the meter needs to be restored.
+  void CancellableWriteSequence(const std::function<void()>& writes);
+  bool CancelEndsWriteSequence() const { return cancellableDepth_ > 0; }
   std::string ReadMeterBytes(int address, int count);  // "" unless 2 x count hex digits came
   void WriteMeterBytes(int address, const std::string& data);
   std::string ReadMeterDisplay();   // trimmed display text, "" when the meter did not answer
@@ -139,6 +143,7 @@ class MeterLink {
   const CommsSettings& comms_;
   SerialPort& comDPM_;
   int writeSequenceDepth_ = 0;
+  int cancellableDepth_ = 0;
   OutputPanel& panel_;
   MeterPassThrough* passThrough_;
 };

@@ -92,6 +92,14 @@ void MeterLink::WriteSequence(const std::function<void()>& writes) {
   }
 }
 
+void MeterLink::CancellableWriteSequence(const std::function<void()>& writes) {
+  ++cancellableDepth_;
+  WriteSequence([&] {
+    writes();
+    --cancellableDepth_;
+  });
+}
+
 std::string MeterLink::ReadMeterBytes(int address, int count) {
   const RunSplit run = splitRun(count);
   const std::int32_t start = platform_.Tick();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "links/OutputPanel.h"
 
@@ -13,6 +14,10 @@ namespace tarvix {
 // writes, and readings scattered around a target the procedures set so that a demonstration run converges.
 class MeterSimulator {
  public:
+  // The first cycle in simulation: every record of the stream, and the correction (M 2, B 5) the run arrives at.
+  static constexpr std::string_view SimFirstCycleRecord = "0000";
+  static constexpr std::string_view SimFirstCycleMB = "0205";
+
   explicit MeterSimulator(OutputPanel& panel);
 
   // Words as the signed 16-bit values of their hex digits (FA20 is held as -1504).

@@ -137,9 +137,11 @@ void frmTarvix::InitGrids() {
 // run's learned values are kept and no live output is left behind.
 void frmTarvix::cmdQuit_Click() {
   if (quitting_) return;
-  // Clicked inside a word write: the meter gets the rest of it first, then Quit runs.
+  // Clicked inside a word write: the meter gets the rest of it first, then Quit runs. A run that restores the meter
+  // when cancelled is asked to end.
   if (instruments_.meter.WriteSequenceRunning()) {
     quitDeferred_ = true;
+    if (instruments_.meter.CancelEndsWriteSequence()) flags_.CancelRequested = true;
     return;
   }
   quitting_ = true;

@@ -1,0 +1,198 @@
+#include "links/FirstCycle.h"
+
+#include <algorithm>
+
+#include "platform/Text.h"
+
+namespace tarvix {
+
+namespace {
+
+constexpr int kConfigWords = 0x14;        // words 0x14..0x11, read before they are rewritten
+constexpr int kBoardWord = 0x15;
+constexpr int kControlWord = 0x12;
+constexpr int kScaleWordsAddress = 5;
+constexpr int kThermocoupleType = 3;
+constexpr std::string_view kFirstCycleControl = "0150";
+constexpr std::string_view kThermocoupleBoard = "0001";
+constexpr std::string_view kClearedCorrection = "0000";
+constexpr std::string_view kNormalControl = "21D1";
+constexpr int kFirstCycleScale = 1;
+constexpr int kNormalScale = 4;
+constexpr std::int32_t kSettleMs = 500;    // the meter restarts into its first-cycle configuration
+
+constexpr std::size_t kRecordLength = 5;
+constexpr std::size_t kBufferedForRecord = 6;  // a record and the first byte of the next
+constexpr unsigned char kRecordEnd = 255;
+constexpr char kSyncMark = '!';
+constexpr int kSkippedRecords = 14;  // between two groups
+
+}  // namespace
+
+FirstCycle::FirstCycle(Waits& waits, LinkFlags& flags, MeterLink& meter, CalibratorLink& calibrator, Tables& tables)
+    : waits_(waits), flags_(flags), meter_(meter), calibrator_(calibrator), tables_(tables) {}
+
+int FirstCycle::RunFirstCycle() {
+  // A stale request from another page must not end this run; one made from here on does, also during the set-up.
+  flags_.CancelRequested = false;
+  FirstCycleStatus = enterFirstCycleMode();
+  if (FirstCycleStatus != CollectedStatus) {
+    // Nothing in the meter was changed: there is nothing to end.
+    flags_.CancelRequested = false;
+    return FirstCycleStatus;
+  }
+  waits_.Delay(kSettleMs);
+  if (cancelled()) {
+    FirstCycleStatus = CancelledStatus;
+  } else {
+    meter_.SendMeterV6();
+  }
+  const int steps = std::min<int>(FCStepCount, firstcycle::MaxSteps);
+  for (int step = 1; step <= steps && FirstCycleStatus == CollectedStatus; ++step) {
+    FirstCycleStatus = collectStep(step);
+  }
+  flags_.CancelRequested = false;
+  EndFirstCycle();
+  return FirstCycleStatus;
+}
+
+int FirstCycle::enterFirstCycleMode() {
+  FCSavedWord.clear();
+  const std::string saved = meter_.ReadNvmWords(CorrectionWord, 1, "Z");
+  const std::string old = saved.empty() || cancelled() ? std::string() : meter_.ReadNvmWords(kConfigWords, 4, "");
+  if (cancelled()) return CancelledStatus;
+  // A missing word would shift the others into the wrong addresses, and a correction that was not read could not
+  // be put back.
+  if (saved.size() != 4 || old.size() != 16 || !text::IsHex(FCRangeCode, 2)) return ConfigUnreadableStatus;
+  FCSavedWord = saved;
+
+  const std::string config = std::string(kFirstCycleControl) + old.substr(12, 4) + "00" + FCRangeCode;
+  meter_.WriteNvmWords(kScaleWordsAddress, MeterLink::ScaleWords(kFirstCycleScale), "Z");
+  meter_.ScaleValue = kFirstCycleScale;
+  meter_.WriteNvmWords(CorrectionWord, std::string(kClearedCorrection), "Z");
+  if (tables_.CurrentSCType == kThermocoupleType) {
+    meter_.WriteNvmWords(kBoardWord, std::string(kThermocoupleBoard) + old.substr(0, 8) + config, "");
+  } else {
+    meter_.WriteNvmWords(kControlWord, config, "");
+  }
+  return CollectedStatus;
+}
+
+int FirstCycle::collectStep(int step) {
+  calibrator_.ApplyInputSignal(FCStepInputs[static_cast<std::size_t>(step)]);
+  if (cancelled()) return CancelledStatus;
+  // Data taken at an input the calibrator never confirmed would give a wrong correction.
+  if (!calibrator_.CalOutputConfirmed) return CalibratorSilentStatus;
+  // Records of the previous point wait in the port: none of them may count for this one.
+  meter_.FlushMeterInput();
+  FCInputBuffer.clear();
+
+  for (int attempt = 1; attempt <= CollectTries; ++attempt) {
+    const int status = CollectFirstCycleData();
+    if (status != CollectedStatus) return status;
+    FirstCycleDataError = false;
+    const auto sums = firstcycle::FoldFirstCycleGroups(FCRaw, FirstCycleDataError);
+    if (!FirstCycleDataError) {
+      auto& row = FCMatrix[static_cast<std::size_t>(step - 1)];
+      for (std::size_t c = 0; c < row.size(); ++c) row[c] = firstcycle::FirstCycleAverage(sums[c]);
+      if (StepAveraged) StepAveraged(step);
+      return CollectedStatus;
+    }
+  }
+  return DataErrorStatus;
+}
+
+int FirstCycle::CollectFirstCycleData() {
+  if (flags_.SimulationMode()) {
+    for (auto& group : FCRaw) group.fill(std::string(MeterSimulator::SimFirstCycleRecord));
+    return CollectedStatus;
+  }
+  FCInputBuffer.clear();
+  FCSynced = false;
+  std::array<std::string, firstcycle::Groups> groups;
+  for (auto& group : groups) {
+    int status = CollectFirstCycleRecords(firstcycle::RecordsPerGroup);
+    if (status != CollectedStatus) return status;
+    group = FCRecords;
+    status = CollectFirstCycleRecords(kSkippedRecords);
+    if (status != CollectedStatus) return status;
+  }
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (std::size_t r = 0; r < firstcycle::RecordsPerGroup; ++r) FCRaw[g][r] = groups[g].substr(4 * r, 4);
+  }
+  return CollectedStatus;
+}
+
+int FirstCycle::CollectFirstCycleRecords(int n) {
+  FCRecords.clear();
+  int kept = 0;
+  int timeoutStatus = TimeoutStatus;
+  Platform& platform = waits_.platform();
+  const std::int32_t start = platform.Tick();
+  std::size_t at = 0;  // characters of FCInputBuffer already dealt with
+  auto finish = [&](int status) {
+    FCInputBuffer.erase(0, at);  // the rest carries over to the next call
+    return status;
+  };
+
+  while (kept < n) {
+    // Looked at on every pass, not only while waiting for input: a meter that floods the line with bytes that
+    // are no records must not hold the collection, nor a Cancel, beyond the time-out.
+    if (cancelled()) return finish(CancelledStatus);
+    if (TickElapsed(start, platform.Tick()) >= CollectTimeoutMs) return finish(timeoutStatus);
+    if (FCInputBuffer.size() - at < kBufferedForRecord) {
+      FCInputBuffer.erase(0, at);
+      at = 0;
+      FCInputBuffer += meter_.ReadMeterInput();
+      continue;
+    }
+    if (static_cast<unsigned char>(FCInputBuffer[at + kRecordLength - 1]) == kRecordEnd) {
+      const std::string_view record(FCInputBuffer.data() + at, kRecordLength - 1);
+      if (FCSynced || record.front() == kSyncMark) {
+        FCSynced = true;
+        FCRecords.append(record);
+        ++kept;
+      } else {
+        timeoutStatus = NoSyncStatus;
+      }
+      at += kRecordLength;
+    } else {
+      // Not at a record boundary: one character is dropped to find it again. Before the stream was
+      // synchronised, bytes that never line up into a record are a failure to synchronise, not silence.
+      ++at;
+      if (!FCSynced) timeoutStatus = NoSyncStatus;
+    }
+  }
+  return finish(CollectedStatus);
+}
+
+void FirstCycle::EndFirstCycle() {
+  meter_.SendMeterC0();
+  meter_.SendMeterA1();
+  calibrator_.RemoveInputSignal();
+  if (FirstCycleStatus != CollectedStatus) RestoreCorrectionWord("Z");
+  meter_.WriteNvmWords(kControlWord, std::string(kNormalControl), "Z");
+  meter_.SetScaleWords(kNormalScale);
+}
+
+std::string FirstCycle::ComputeFirstCycleMB() {
+  FCCorrection = {};
+  if (flags_.SimulationMode()) return std::string(MeterSimulator::SimFirstCycleMB);
+  FCCorrection = firstcycle::ComputeCorrection(FCMatrix, FCStepCount);
+  return FCCorrection.Word;
+}
+
+bool FirstCycle::StoreFirstCycleMB(const std::string& mb) {
+  if (text::IsHex(mb, 4)) {
+    meter_.WriteNvmWords(CorrectionWord, mb, "");
+    if (text::ToUpper(meter_.ReadNvmWords(CorrectionWord, 1, "Z")) == text::ToUpper(mb)) return true;
+  }
+  RestoreCorrectionWord("");
+  return false;
+}
+
+void FirstCycle::RestoreCorrectionWord(std::string_view suffix) {
+  if (!FCSavedWord.empty()) meter_.WriteNvmWords(CorrectionWord, FCSavedWord, suffix);
+}
+
+}  // namespace tarvix
