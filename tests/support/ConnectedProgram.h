@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <functional>
 
 #include "program/Program.h"
 #include "tests/support/CalibratorEmulator.h"
@@ -37,6 +40,39 @@ struct ProgramWithInstruments {
 
   // Chooses ports and mode as the operator would on the set-up page, then connects.
   void Connect() { main.cmdEstablish.UserClick(); }
+
+  // Both instruments simulated, the simulated meter on board `boardWord` (word 0x15).
+  void ConnectSimulated(std::int32_t boardWord) {
+    main.lblCalOut.UserClick();
+    program.meter().Simulator.SimulatedNvm[0x15] = boardWord;
+    Connect();
+    ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
+  }
+
+  // Calibrator on COM2, meter on COM1, no output switch; the emulated meter on board `boardWord`.
+  void ConnectEmulated(std::uint16_t boardWord) {
+    auto& comms = program.tables().Comms;
+    comms.CalPort = 2;
+    comms.DpmPort = 1;
+    comms.AutomaticMode = true;
+    comms.UseOutputSwitch = false;
+    main.cmdSetup_Click();
+    meter.SetWord(0x15, boardWord);
+    Connect();
+    ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
+  }
+
+  // The operator's clicks as "as soon as ..., click ...": the condition is looked at every 50 ms of virtual time,
+  // so that the action lands inside the page's waits as it would on the bench.
+  void When(std::function<bool()> condition, std::function<void()> action) {
+    platform.After(50, [this, condition, action] {
+      if (condition()) {
+        action();
+      } else {
+        When(condition, action);
+      }
+    });
+  }
 };
 
 }  // namespace tarvix::testing

@@ -11,10 +11,14 @@ void MemorySerialPort::Deliver(std::string_view bytes, std::int64_t delayMs) {
 }
 
 void MemorySerialPort::DeliverAt(std::int64_t at, std::string_view bytes) {
+  schedule(at, std::string(bytes));
+  RunUntil(clock_.Now());
+}
+
+void MemorySerialPort::schedule(std::int64_t at, std::string bytes) {
   auto it = std::upper_bound(pending_.begin(), pending_.end(), at,
                              [](std::int64_t t, const auto& entry) { return t < entry.first; });
-  pending_.insert(it, {at, std::string(bytes)});
-  RunUntil(clock_.Now());
+  pending_.insert(it, {at, std::move(bytes)});
 }
 
 void MemorySerialPort::Vanish(std::string errorText) {
@@ -65,11 +69,15 @@ void MemorySerialPort::SetRTSEnable(bool on) { RTS = on; }
 void MemorySerialPort::SetDTREnable(bool on) { DTR = on; }
 
 std::optional<std::int64_t> MemorySerialPort::NextEventAt() const {
-  if (pending_.empty()) return std::nullopt;
-  return pending_.front().first;
+  std::optional<std::int64_t> next = device_ ? device_->NextOutputAt() : std::nullopt;
+  if (!pending_.empty() && (!next || pending_.front().first < *next)) next = pending_.front().first;
+  return next;
 }
 
 void MemorySerialPort::RunUntil(std::int64_t now) {
+  if (device_) {
+    for (auto& [at, bytes] : device_->OutputUntil(now)) schedule(at, std::move(bytes));
+  }
   while (!pending_.empty() && pending_.front().first <= now) {
     // Bytes that reach a closed port are lost, as on a real line.
     if (open_ && !vanished_) buffer_ += pending_.front().second;

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/serial/SerialPort.h"
 #include "tests/support/VirtualTimeSource.h"
@@ -20,6 +22,10 @@ class SerialDevice {
   virtual ~SerialDevice() = default;
   // Bytes the program wrote, at virtual time `now`. The device answers through the line's Deliver.
   virtual void Receive(std::string_view bytes, std::int64_t now) = 0;
+  // Bytes the device sends of its own accord, not as an answer (a meter streaming records): when the next of them
+  // is due, and those due by `now`, each with its time.
+  virtual std::optional<std::int64_t> NextOutputAt() const { return std::nullopt; }
+  virtual std::vector<std::pair<std::int64_t, std::string>> OutputUntil(std::int64_t /*now*/) { return {}; }
 };
 
 // An in-memory serial line in virtual time. The program's side is a SerialPort; the device side delivers bytes
@@ -63,6 +69,8 @@ class MemorySerialPort : public SerialPort, public VirtualTimeSource {
   void RunUntil(std::int64_t now) override;
 
  private:
+  void schedule(std::int64_t at, std::string bytes);
+
   const VirtualClock& clock_;
   SerialDevice* device_ = nullptr;
   PortError openError_;

@@ -1,5 +1,7 @@
 #include "tests/support/MeterEmulator.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <thread>
 
@@ -10,6 +12,13 @@ namespace tarvix::testing {
 namespace {
 
 constexpr char kCR = '\r';
+// The first-cycle stream.
+constexpr std::int64_t kRecordBytes = 5;
+constexpr unsigned char kRecordEnd = 255;
+constexpr char kSync = '!';
+constexpr char kData = '#';
+constexpr int kFrameRecords = 18;
+constexpr std::int64_t kCycleRecords = 3 * kFrameRecords;
 constexpr std::string_view kCounts = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 int countOf(char c) {
@@ -114,6 +123,21 @@ MeterEmulator::Outcome MeterEmulator::handle(std::string_view frame, std::int64_
   frames_.push_back({unit, std::string(command), now});
   if (unit != UnitAddress || Silent) return outcome;
 
+  if (command == "V6") {
+    streaming_ = true;
+    ++streamStarts_;
+    streamStart_ = now + ReplyDelayMs;
+    streamSent_ = 0;
+    recordsMade_ = 0;
+    streamMade_.clear();
+    return outcome;
+  }
+  if (command == "C0" || command == "A1") {
+    streaming_ = false;
+    streamMade_.clear();
+    return outcome;
+  }
+
   if (command == "B1") {
     outcome.reply = (Display ? Display(words_) : DisplayText) + kCR;
   } else if (command.size() >= 4) {
@@ -166,6 +190,76 @@ std::string MeterEmulator::run(char letter, int count, int address, std::string_
     default:
       return {};
   }
+}
+
+std::vector<std::string> MeterEmulator::FirstCycleCycle(const std::array<std::int32_t, 10>& columns) {
+  auto record = [](char lead, std::int32_t high, std::int32_t delta) {
+    const auto d = static_cast<std::uint16_t>(delta);
+    return std::string{lead, static_cast<char>(high & 0xFF), static_cast<char>(d >> 8), static_cast<char>(d & 0xFF)};
+  };
+  std::vector<std::string> cycle;
+  // Record 2 of a pair carries its level in characters 2 and 3; its third character is also the high byte of its
+  // delta word, and record 1's delta is record 2's plus the difference.
+  auto pair = [&](char lead, std::int32_t difference, std::int32_t level) {
+    const std::int32_t delta = (level & 0xFF) << 8;
+    cycle.push_back(record(lead, 0, delta + difference));
+    cycle.push_back(record(kData, level >> 8, delta));
+  };
+  const std::int32_t secondLevels[3] = {columns[9], 0, 0};
+  for (std::size_t frame = 0; frame < 3; ++frame) {
+    pair(frame == 0 ? kSync : kData, columns[2 * frame], columns[6 + frame]);
+    pair(kData, columns[2 * frame + 1], secondLevels[frame]);
+    for (int r = 4; r < kFrameRecords; ++r) cycle.push_back(record(kData, 0, r % 2 == 0 ? 0x0000 : 0x8000));
+  }
+  return cycle;
+}
+
+bool MeterEmulator::Streaming() const {
+  std::lock_guard lock(mutex_);
+  return streaming_;
+}
+
+std::int64_t MeterEmulator::StreamStarts() const {
+  std::lock_guard lock(mutex_);
+  return streamStarts_;
+}
+
+std::optional<std::int64_t> MeterEmulator::NextOutputAt() const {
+  std::lock_guard lock(mutex_);
+  return nextChunkAt();
+}
+
+std::optional<std::int64_t> MeterEmulator::nextChunkAt() const {
+  if (!streaming_) return std::nullopt;
+  const std::int64_t total = StreamRecordLimit < 0 ? INT64_MAX : StreamRecordLimit * kRecordBytes;
+  if (streamSent_ >= total) return std::nullopt;
+  const std::int64_t size = std::min<std::int64_t>(std::max<std::size_t>(StreamChunkSize, 1), total - streamSent_);
+  return streamStart_ + streamSent_ + size - 1;  // when its last byte has come over the line
+}
+
+std::vector<std::pair<std::int64_t, std::string>> MeterEmulator::OutputUntil(std::int64_t now) {
+  std::lock_guard lock(mutex_);
+  std::vector<std::pair<std::int64_t, std::string>> out;
+  for (auto due = nextChunkAt(); due && *due <= now; due = nextChunkAt()) {
+    const auto size = static_cast<std::size_t>(*due - streamStart_ - streamSent_ + 1);
+    while (streamMade_.size() < size) streamMade_ += streamRecord(recordsMade_++);
+    std::string chunk;
+    for (std::size_t i = 0; i < size; ++i) {
+      if (!LoseStreamByte || !LoseStreamByte(streamSent_ + static_cast<std::int64_t>(i))) chunk += streamMade_[i];
+    }
+    streamMade_.erase(0, size);
+    streamSent_ += static_cast<std::int64_t>(size);
+    if (!chunk.empty()) out.emplace_back(*due, std::move(chunk));
+  }
+  return out;
+}
+
+std::string MeterEmulator::streamRecord(std::int64_t n) {
+  static const std::vector<std::string> flat = FirstCycleCycle({});
+  std::string data = FirstCycleRecord ? FirstCycleRecord(n) : flat[static_cast<std::size_t>(n % kCycleRecords)];
+  data.resize(kRecordBytes - 1, '\0');
+  data += static_cast<char>(kRecordEnd);
+  return data;
 }
 
 void MeterEmulator::ScriptNextReply(std::string raw) {

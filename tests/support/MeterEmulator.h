@@ -6,8 +6,10 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/support/MemorySerialPort.h"
@@ -58,6 +60,28 @@ class MeterEmulator : public SerialDevice {
   // The next replies, raw, in place of what the meter would have answered.
   void ScriptNextReply(std::string raw);
 
+  // First-cycle mode, on the in-memory line only. After "V6" the meter streams 5-byte records (four data bytes and
+  // 255), one byte a millisecond from ReplyDelayMs on, until "C0" or "A1". Record n, counted from "V6", is
+  // FirstCycleRecord(n); unset, the records of FirstCycleCycle with every column 0. Called with the emulator
+  // locked: it must not call back into the emulator.
+  std::function<std::string(std::int64_t n)> FirstCycleRecord;
+  std::size_t StreamChunkSize = 5;      // stream bytes that reach the program together; other sizes split records
+  std::int64_t StreamRecordLimit = -1;  // the meter falls silent after this many records; -1 never
+  std::function<bool(std::int64_t byte)> LoseStreamByte;  // byte n of the stream (from "V6") is lost on the line
+  bool Streaming() const;
+  std::int64_t StreamStarts() const;  // "V6" commands obeyed
+
+  // The 54 records of one cycle of a meter's stream: three frames of 18 records, of which the first four carry the
+  // data and only the very first begins with "!". In every cycle the program's columns 1..10 (as it folds a group
+  // of each frame) take these values: the differences of records 1-2 and 3-4 (columns 1..6, two per frame) and the
+  // level words of record 2 of each frame (7..9) and of record 4 of the first (10). The other 14 records of a frame
+  // differ by more than any data, so that a group taken from the wrong records is a data error.
+  static std::vector<std::string> FirstCycleCycle(const std::array<std::int32_t, 10>& columns);
+
+  // SerialDevice: the stream.
+  std::optional<std::int64_t> NextOutputAt() const override;
+  std::vector<std::pair<std::int64_t, std::string>> OutputUntil(std::int64_t now) override;
+
   // Memory. A run lists its highest address first, as on the wire.
   std::uint16_t Word(int address) const;
   void SetWord(int address, std::uint16_t value);
@@ -80,6 +104,8 @@ class MeterEmulator : public SerialDevice {
     bool restarts = false;
   };
   Outcome handle(std::string_view frame, std::int64_t now);
+  std::optional<std::int64_t> nextChunkAt() const;  // with the emulator locked
+  std::string streamRecord(std::int64_t n);
   std::string run(char letter, int count, int address, std::string_view tail, bool& restarts);
 
   mutable std::mutex mutex_;  // the pseudo-terminal's reader thread answers while the test thread looks on
@@ -88,6 +114,13 @@ class MeterEmulator : public SerialDevice {
   std::vector<Frame> frames_;
   std::deque<std::string> scripted_;
   std::string input_;
+
+  bool streaming_ = false;
+  std::int64_t streamStarts_ = 0;
+  std::int64_t streamStart_ = 0;  // when stream byte 0 is due
+  std::int64_t streamSent_ = 0;   // stream bytes handed to the line or lost
+  std::int64_t recordsMade_ = 0;
+  std::string streamMade_;        // stream bytes made and not yet handed on
 
   // Where reply bytes go: `bytes` due at time `at`, on the clock the line gave Receive.
   std::function<void(std::string_view bytes, std::int64_t at)> deliver_;
