@@ -12,10 +12,14 @@ Program::Program(Platform& platform)
       calibrator_(platform, waits_, flags_, tables_.Comms, *comCAL_, mainWindow_),
       meter_(platform, waits_, flags_, tables_.Comms, *comDPM_, mainWindow_, &calibrator_),
       range_(waits_, flags_, meter_, tables_),
-      rangeCalibration_(mainWindow_, waits_, flags_, tables_, meter_, calibrator_, range_) {
+      firstCycle_(waits_, flags_, meter_, calibrator_, tables_),
+      rangeCalibration_(mainWindow_, waits_, flags_, tables_, meter_, calibrator_, range_),
+      firstCycleCorrection_(mainWindow_, flags_, tables_, meter_, firstCycle_) {
   for (int code : RangeCalibrationPage::RangeStepCodes) {
     mainWindow_.RegisterProcedure({code}, [this] { rangeCalibration_.StartRangeCalibration(); });
   }
+  mainWindow_.RegisterProcedure({FirstCycleCorrectionPage::StepCode},
+                                [this] { firstCycleCorrection_.StartFirstCycle(); });
 }
 
 void Program::Start() { mainWindow_.Form_Load(); }

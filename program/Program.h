@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "links/CalibratorLink.h"
+#include "links/FirstCycle.h"
 #include "links/LinkFlags.h"
 #include "links/MeterLink.h"
 #include "links/RangeMeasurement.h"
@@ -10,6 +11,7 @@
 #include "mainwindow/frmTarvix.h"
 #include "platform/Platform.h"
 #include "platform/serial/SerialPort.h"
+#include "procedures/FirstCycleCorrectionPage.h"
 #include "procedures/RangeCalibrationPage.h"
 #include "tables/Tables.h"
 
@@ -33,7 +35,9 @@ class Program {
   MeterLink& meter() { return meter_; }
   CalibratorLink& calibrator() { return calibrator_; }
   RangeMeasurement& range() { return range_; }
+  FirstCycle& firstCycle() { return firstCycle_; }
   RangeCalibrationPage& rangeCalibration() { return rangeCalibration_; }
+  FirstCycleCorrectionPage& firstCycleCorrection() { return firstCycleCorrection_; }
 
  private:
   Platform& platform_;
@@ -48,8 +52,10 @@ class Program {
   CalibratorLink calibrator_;
   MeterLink meter_;
   RangeMeasurement range_;
+  FirstCycle firstCycle_;
   // The procedure pages, each wired into the dispatcher.
   RangeCalibrationPage rangeCalibration_;
+  FirstCycleCorrectionPage firstCycleCorrection_;
 };
 
 }  // namespace tarvix

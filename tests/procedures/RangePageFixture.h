@@ -32,38 +32,9 @@ class RangePageFixture : public ::testing::Test, public testing::ProgramWithInst
   RangeCalibrationPage& page = program.rangeCalibration();
   forms::FlexGrid& grid = main.msgCalibGrid;
 
-  void ConnectSimulated(std::int32_t boardWord) {
-    main.lblCalOut.UserClick();
-    program.meter().Simulator.SimulatedNvm[0x15] = boardWord;
-    Connect();
-    ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
-  }
-
-  // Calibrator on COM2, meter on COM1, no output switch.
-  void ConnectEmulated(std::uint16_t boardWord) {
-    auto& comms = program.tables().Comms;
-    comms.CalPort = 2;
-    comms.DpmPort = 1;
-    comms.AutomaticMode = true;
-    comms.UseOutputSwitch = false;
-    main.cmdSetup_Click();
-    meter.SetWord(0x15, boardWord);
-    Connect();
-    ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
-  }
-
   // Starts the step of procedure button k, as the operator's click does.
   void StartStep(int k) { ASSERT_TRUE(main.cmdCalib(k).UserClick()) << k; }
 
-  void When(std::function<bool()> condition, std::function<void()> action) {
-    platform.After(50, [this, condition, action] {
-      if (condition()) {
-        action();
-      } else {
-        When(condition, action);
-      }
-    });
-  }
   // As soon as the trial that made row `row` has reached its live phase.
   void WhenLive(int row, std::function<void()> action) {
     When([this, row] { return grid.Rows() == row + 1 && page.cmdRepeat.Enabled(); }, std::move(action));
