@@ -70,5 +70,264 @@ TEST_F(FirstCycleEmulatorTest, DcRunCollectsEveryPointAndEntersMAndB) {
   EXPECT_EQ(main.CurrentButton, 2);
 }
 
+
+// The input points of each board, and the configuration the meter gets for the collection.
+struct BoardCase {
+  const char* board;
+  std::uint16_t boardWord;
+  std::uint16_t rangeWord;  // the range code the meter holds, which tells Temp from DC
+  Lines outputs;            // the points the calibrator gets, then its standby
+  Lines gridPoints;
+  std::string configWrite;  // how the write of the first-cycle words starts, and the range code at its end
+  std::string rangeCode;
+};
+
+void PrintTo(const BoardCase& c, std::ostream* os) { *os << c.board; }
+
+class FirstCycleBoardTest : public FirstCyclePageFixture, public ::testing::WithParamInterface<BoardCase> {};
+
+TEST_P(FirstCycleBoardTest, PointsAndConfiguration) {
+  const BoardCase& c = GetParam();
+  meter.SetWord(0x10, c.rangeWord);
+  ConnectEmulated(c.boardWord);
+  StreamFollowsCalibrator();
+  StartFirstCycle();
+  EXPECT_NE(main.fraInputs.Left(), forms::ParkedLeft);  // the wiring drawing is shown
+  const bool acTab = main.tabCalib.Tab() == 1;
+  EXPECT_EQ(page.cmdDone.Visible(), !acTab);
+  EXPECT_EQ(page.cmdDone.Enabled(), !acTab);
+  const std::size_t before = meter.Commands().size();
+  Run();
+
+  EXPECT_EQ(OutputCommands(), c.outputs);
+  Lines points;
+  for (int r = 1; r < averages.Rows(); ++r) points.push_back(averages.TextMatrix(r, 0));
+  EXPECT_EQ(points, c.gridPoints);
+  const Lines commands = CommandsFrom(before);
+  ASSERT_GT(commands.size(), 4u);
+  EXPECT_TRUE(commands[4].starts_with(c.configWrite)) << commands[4];
+  EXPECT_TRUE(commands[4].ends_with("00" + c.rangeCode)) << commands[4];
+  EXPECT_EQ(Status(), kEnteredText);
+  EXPECT_EQ(page.cmdFCReady.HasFocus(), acTab);
+  EXPECT_EQ(page.cmdDone.HasFocus(), !acTab);
+}
+
+const Lines kFivePoints200 = {"+200 mV", "+100 mV", "0 V", "-100 mV", "-200 mV"};
+const Lines kFiveOutputs200 = {"OUT +200 mV ; OPER", "OUT +100 mV ; OPER", "OUT 0 V ; OPER", "OUT -100 mV ; OPER",
+                               "OUT -200 mV ; OPER", "OUT 0 V ; STBY"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, FirstCycleBoardTest,
+    ::testing::Values(
+        BoardCase{"DC", 0x0001, 0x0060, kFiveOutputs200, kFivePoints200, "W3120150", "60"},
+        BoardCase{"AC", 0x0002, 0x0080,
+                  {"OUT 200 mV, 300 Hz ; OPER", "OUT 100 mV, 300 Hz ; OPER", "OUT 1 mV, 300 Hz ; OPER",
+                   "OUT 1 mV ; STBY"},
+                  {"200 mV", "100 mV", "1 mV"}, "W3120150", "80"},
+        BoardCase{"LC", 0x0003, 0x00C0, kFiveOutputs200, kFivePoints200, "W3120150", "D3"},
+        BoardCase{"TC", 0x0031, 0x0040,
+                  {"OUT +56 mV ; OPER", "OUT +28 mV ; OPER", "OUT 0 V ; OPER", "OUT -28 mV ; OPER",
+                   "OUT -56 mV ; OPER", "OUT 0 V ; STBY"},
+                  {"+56 mV", "+28 mV", "0 V", "-28 mV", "-56 mV"}, "W6150001", "60"},
+        BoardCase{"Temp", 0x0001, 0x0040,
+                  {"OUT +76 mV ; OPER", "OUT +38 mV ; OPER", "OUT 0 V ; OPER", "OUT -38 mV ; OPER",
+                   "OUT -76 mV ; OPER", "OUT 0 V ; STBY"},
+                  {"+76 mV", "+38 mV", "0 V", "-38 mV", "-76 mV"}, "W3120150", "60"},
+        BoardCase{"RTD", 0x0041, 0x0050,
+                  {"OUT 76 mV ; OPER", "OUT 38 mV ; OPER", "OUT 0 V ; OPER", "OUT 0 V ; STBY"},
+                  {"76 mV", "38 mV", "0 V"}, "W3120150", "E0"}),
+    [](const ::testing::TestParamInfo<BoardCase>& info) { return std::string(info.param.board); });
+
+// Every way a run can fail: the red status, "Retry", empty grids, the earlier correction back in word 0x33 and the
+// meter in its normal mode again (unless nothing in it was changed).
+struct FailureCase {
+  const char* name;
+  std::function<void(FirstCyclePageFixture&)> arrange;
+  const char* status;
+  bool meterChanged;  // the meter was put into first-cycle mode
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstCycleFailureTest : public FirstCyclePageFixture, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FirstCycleFailureTest, ShowsWhyAndLeavesTheEarlierCorrection) {
+  const FailureCase& c = GetParam();
+  StartEmulatedDC();
+  c.arrange(*this);
+  const std::size_t before = meter.Commands().size();
+  Run();
+
+  EXPECT_EQ(Status(), c.status);
+  EXPECT_EQ(StatusBox(), colours::Red);
+  EXPECT_EQ(page.cmdFCReady.Caption(), "Retry");
+  EXPECT_TRUE(page.cmdFCReady.Enabled());
+  EXPECT_FALSE(page.cmdFCCancel.Enabled());
+  EXPECT_TRUE(page.cmdDone.HasFocus());
+  EXPECT_TRUE(main.ProcButtonsEnabled);
+  EXPECT_TRUE(ResultsEmpty());
+  EXPECT_FALSE(program.flags().CancelRequested);
+  EXPECT_EQ(meter.Word(FirstCycle::CorrectionWord), OldCorrection);
+  const Lines commands = CommandsFrom(before);
+  if (c.meterChanged) {
+    EXPECT_EQ(CountOf(commands, "V6"), 1);
+    ExpectMeterRestored();
+  } else {
+    EXPECT_EQ(commands, (Lines{"X133Z"}));
+    EXPECT_TRUE(OutputCommands().empty());
+  }
+}
+
+const std::string kNoSyncRecord("#\0\0\0", 4);
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FirstCycleFailureTest,
+    ::testing::Values(
+        FailureCase{"SilentMeter", [](FirstCyclePageFixture& f) { f.meter.StreamRecordLimit = 0; }, kTimeoutText, true},
+        // The first point needs about 450 records from "V6" on.
+        FailureCase{"MeterStopsInAPoint", [](FirstCyclePageFixture& f) { f.meter.StreamRecordLimit = 400; },
+                    kTimeoutText, true},
+        FailureCase{"NoRecordBeginsWithTheMark",
+                    [](FirstCyclePageFixture& f) { f.meter.FirstCycleRecord = [](std::int64_t) { return kNoSyncRecord; }; },
+                    kNoSyncText, true},
+        FailureCase{"BytesThatNeverEndARecord",
+                    [](FirstCyclePageFixture& f) { f.meter.LoseStreamByte = [](std::int64_t n) { return n % 5 == 4; }; },
+                    kNoSyncText, true},
+        FailureCase{"RecordsTooFarApart", [](FirstCyclePageFixture& f) { f.StreamFollowsCalibrator({3000, 4, 2, 4, 2, 4}); },
+                    kDataErrorText, true},
+        FailureCase{"MBeyondAByte",
+                    [](FirstCyclePageFixture& f) { f.StreamFollowsCalibrator({200, 200, 200, 200, 200, 200}); },
+                    kDataErrorText, true},
+        FailureCase{"MAndBDoNotReadBack",
+                    [](FirstCyclePageFixture& f) {
+                      f.When([&f] { return f.meter.StreamStarts() == 1 && !f.meter.Streaming(); },
+                             [&f] { f.meter.ScriptNextReply("0000\r"); });
+                    },
+                    kNotEnteredText, true},
+        FailureCase{"CorrectionUnreadable", [](FirstCyclePageFixture& f) { f.meter.ScriptNextReply("06X0\r"); },
+                    kConfigUnreadableText, false},
+        FailureCase{"CalibratorRefusesItsOutput", [](FirstCyclePageFixture& f) { f.calibrator.OperateFault = true; },
+                    kCalibratorSilentText, true}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// Cancel in each phase of a run: "Aborted" in red, and the meter as it was before, its correction included.
+struct CancelCase {
+  const char* name;
+  std::function<bool(FirstCyclePageFixture&)> when;  // the click comes as soon as this holds
+  bool meterChanged;                                  // the first-cycle words were already written
+  int streams;                                        // "V6" commands sent
+};
+
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstCycleCancelTest : public FirstCyclePageFixture, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(FirstCycleCancelTest, AbortsAndLeavesTheEarlierCorrection) {
+  const CancelCase& c = GetParam();
+  StartEmulatedDC();
+  const std::size_t before = meter.Commands().size();
+  When([this, &c] { return c.when(*this); }, [this] { EXPECT_TRUE(page.cmdFCCancel.UserClick()); });
+  Run();
+
+  EXPECT_EQ(Status(), kAbortedText);
+  EXPECT_EQ(StatusBox(), colours::Red);
+  EXPECT_EQ(page.cmdFCReady.Caption(), "Retry");
+  EXPECT_TRUE(page.cmdDone.HasFocus());
+  EXPECT_TRUE(ResultsEmpty());
+  EXPECT_FALSE(program.flags().CancelRequested);
+  EXPECT_EQ(meter.Word(FirstCycle::CorrectionWord), OldCorrection);
+  const Lines commands = CommandsFrom(before);
+  EXPECT_EQ(CountOf(commands, "V6"), c.streams);
+  if (c.meterChanged) {
+    ExpectMeterRestored();
+  } else {
+    EXPECT_EQ(commands, (Lines{"X133Z"}));
+  }
+  EXPECT_FALSE(platform.ScriptPending());
+}
+
+bool sent(FirstCyclePageFixture& f, const std::string& command) { return f.CountOf(f.meter.Commands(), command) > 0; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, FirstCycleCancelTest,
+    ::testing::Values(
+        CancelCase{"WhileTheCorrectionIsRead", [](FirstCyclePageFixture& f) { return sent(f, "X133Z"); }, false, 0},
+        CancelCase{"WhileTheMeterIsSetUp", [](FirstCyclePageFixture& f) { return sent(f, "W312015000360060"); }, true,
+                   0},
+        CancelCase{"WhileAPointIsApplied", [](FirstCyclePageFixture& f) { return !f.OutputCommands().empty(); }, true,
+                   1},
+        CancelCase{"WhileRecordsAreCollected",
+                   [](FirstCyclePageFixture& f) { return !f.averages.TextMatrix(1, 1).empty(); }, true, 1}),
+    [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
+
+// Once the records are in, Cancel stops nothing: clicked while the meter leaves first-cycle mode it only moves the
+// focus to Ready; while M and B are written it is not offered at all.
+TEST_F(FirstCycleEmulatorTest, ACancelAfterTheCollectionStopsNothing) {
+  StartEmulatedDC();
+  When([this] { return CountOf(meter.Commands(), "C0") > 0; }, [this] { EXPECT_TRUE(page.cmdFCCancel.UserClick()); });
+  Run();
+  EXPECT_EQ(Status(), kEnteredText);
+  EXPECT_EQ(meter.Word(FirstCycle::CorrectionWord), 0x0306);
+  EXPECT_TRUE(page.cmdFCReady.HasFocus());
+  EXPECT_FALSE(program.flags().CancelRequested);
+
+  bool offered = true;
+  When([this] { return CountOf(meter.Commands(), "W1330306") == 2; },
+       [&] { offered = page.cmdFCCancel.Enabled() || page.cmdFCCancel.UserClick(); });
+  Run();
+  EXPECT_FALSE(offered);
+  EXPECT_EQ(Status(), kEnteredText);
+  EXPECT_TRUE(page.cmdDone.HasFocus());
+}
+
+// "Repeat" empties both grids and the M and B labels before the next run fills them again.
+TEST_F(FirstCycleEmulatorTest, RepeatClearsTheResultsFirst) {
+  StartEmulatedDC();
+  Run();
+  ASSERT_EQ(page.lblM.Caption(), "M = 3");
+  bool clearedAtStart = false;
+  When([this] { return Status() == kCollectingText; }, [&] { clearedAtStart = ResultsEmpty(); });
+  Run();
+  EXPECT_TRUE(clearedAtStart);
+  EXPECT_EQ(page.lblM.Caption(), "M = 3");
+  EXPECT_EQ(page.cmdFCReady.Caption(), "Repeat");
+}
+
+// Records split across reads, and a byte lost after the stream was synchronised: the records after it are counted
+// one short, their groups come from the wrong records and fail the difference check, and the point is collected
+// again from a fresh "!". Nothing of the damaged try reaches the grid.
+TEST_F(FirstCycleEmulatorTest, ALostByteCostsATryButNoData) {
+  StartEmulatedDC();
+  meter.StreamChunkSize = 7;
+  std::int64_t lostByte = -1;
+  meter.LoseStreamByte = [this, &lostByte](std::int64_t n) {
+    if (lostByte >= 0 || !fc.FCSynced) return false;
+    lostByte = n;
+    return true;
+  };
+  bool triedAgain = false;
+  When([this] { return fc.FirstCycleDataError; }, [&] { triedAgain = true; });
+  Run();
+  EXPECT_GT(lostByte, 0);
+  EXPECT_TRUE(triedAgain);
+  EXPECT_EQ(Status(), kEnteredText);
+  EXPECT_EQ(Row(averages, 1), (Cells{"+200 mV", "6", "22", "16", "38", "12", "28", "1512", "1512", "1512", "1000"}));
+  EXPECT_EQ(meter.Word(FirstCycle::CorrectionWord), 0x0306);
+}
+
+// Quit inside the collection: the run is cancelled, the meter leaves first-cycle mode with its earlier correction,
+// the output goes to standby, and then the program ends.
+TEST_F(FirstCycleEmulatorTest, QuitInsideTheRunRestoresTheMeterFirst) {
+  StartEmulatedDC();
+  When([this] { return !averages.TextMatrix(2, 1).empty(); }, [this] { EXPECT_TRUE(main.cmdQuit.UserClick()); });
+  EXPECT_THROW(Run(), testing::ProgramEnded);
+  EXPECT_EQ(platform.EndProgramCalls, 1);
+  EXPECT_EQ(meter.Word(FirstCycle::CorrectionWord), OldCorrection);
+  EXPECT_FALSE(meter.Streaming());
+  EXPECT_EQ(meter.Word(0x12), 0x21D1);
+  EXPECT_FALSE(calibrator.Operating);
+  EXPECT_EQ(OutputCommands().size(), 4u);  // two points, the standby of the run and that of Quit
+}
+
 }  // namespace
 }  // namespace tarvix

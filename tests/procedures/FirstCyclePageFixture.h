@@ -37,7 +37,7 @@ inline constexpr const char* kNotEnteredText = "M and B not entered into Nonvola
 // The first-cycle page of a started program, on the built-in simulators or on the wire-level meter and
 // calibrator. The emulated meter streams records whose columns follow the calibrator's output.
 class FirstCyclePageFixture : public ::testing::Test, public testing::ProgramWithInstruments {
- protected:
+ public:
   static constexpr std::uint16_t OldCorrection = 0x0600;
 
   FirstCycleCorrectionPage& page = program.firstCycleCorrection();
