@@ -1,36 +1,17 @@
-#include <filesystem>
-
-#include "program/Program.h"
-#include "tests/qt/QtFixture.h"
+#include "tests/qt/ProgramWindowFixture.h"
 
 namespace tarvix::qt {
 namespace {
 
 // The first-cycle page on the real main window with the built-in simulators: the run is started and ended by mouse
 // clicks, and the page is saved as a picture before and after it.
-class FirstCyclePageTest : public ::testing::Test {
+class FirstCyclePageTest : public ProgramWindowFixture {
  protected:
-  TestQtPlatform platform;
-  Program program{platform};
-  frmTarvix& main = program.MainWindow();
   FirstCycleCorrectionPage& page = program.firstCycleCorrection();
-
-  void SetUp() override { program.Start(); }
-  FormBinder& binder() { return *platform.BinderOf(main.Form()); }
-  QWidget* widget(forms::Control& control) { return binder().WidgetOf(control); }
-  void Save(const char* name) {
-    const std::filesystem::path folder = TARVIX_SCREENSHOTS;
-    std::filesystem::create_directories(folder);
-    const QImage image = binder().Window()->grab().toImage();
-    ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(QString::fromStdString((folder / name).string()))) << name;
-  }
 };
 
 TEST_F(FirstCyclePageTest, FirstCycleRunsToMAndBInTheMeter) {
-  ASSERT_TRUE(main.lblCalOut.UserClick());
-  QTest::mouseClick(widget(main.cmdEstablish), Qt::LeftButton);
-  ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
+  ConnectSimulated(0x0001);
   QTest::mouseClick(widget(main.cmdCalib(1)), Qt::LeftButton);  // "First Cycle" on the DC tab
   ASSERT_TRUE(main.fraCalib(FirstCycleCorrectionPage::CalibPage).Visible());
   EXPECT_TRUE(widget(page.cmdFCReady)->hasFocus());

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "program/Program.h"
+#include "tests/qt/QtFixture.h"
+
+namespace tarvix::qt {
+
+// The whole program on the Qt platform with its main window shown: clicks go through the widgets, and pages are
+// saved as pictures under the build folder.
+class ProgramWindowFixture : public ::testing::Test {
+ protected:
+  TestQtPlatform platform;
+  Program program{platform};
+  frmTarvix& main = program.MainWindow();
+
+  void SetUp() override { program.Start(); }
+  FormBinder& binder() { return *platform.BinderOf(main.Form()); }
+  QWidget* widget(forms::Control& control) { return binder().WidgetOf(control); }
+
+  // Both instruments simulated, the simulated meter on board `boardWord` (word 0x15); "Establish" clicked.
+  void ConnectSimulated(std::int32_t boardWord) {
+    ASSERT_TRUE(main.lblCalOut.UserClick());
+    program.meter().Simulator.SimulatedNvm[0x15] = boardWord;
+    QTest::mouseClick(widget(main.cmdEstablish), Qt::LeftButton);
+    ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
+  }
+  void Save(const char* name) {
+    const std::filesystem::path folder = TARVIX_SCREENSHOTS;
+    std::filesystem::create_directories(folder);
+    const QImage image = binder().Window()->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(QString::fromStdString((folder / name).string()))) << name;
+  }
+};
+
+}  // namespace tarvix::qt
