@@ -11,6 +11,8 @@
 #include "platform/Platform.h"
 #include "platform/serial/SerialPort.h"
 #include "procedures/RangeCalibrationPage.h"
+#include "procedures/VFCalibrationPage.h"
+#include "procedures/VFNominalCheckPage.h"
 #include "tables/Tables.h"
 
 namespace tarvix {
@@ -34,6 +36,8 @@ class Program {
   CalibratorLink& calibrator() { return calibrator_; }
   RangeMeasurement& range() { return range_; }
   RangeCalibrationPage& rangeCalibration() { return rangeCalibration_; }
+  VFCalibrationPage& vfCalibration() { return vfCalibration_; }
+  VFNominalCheckPage& vfNominalCheck() { return vfNominalCheck_; }
 
  private:
   Platform& platform_;
@@ -50,6 +54,8 @@ class Program {
   RangeMeasurement range_;
   // The procedure pages, each wired into the dispatcher.
   RangeCalibrationPage rangeCalibration_;
+  VFCalibrationPage vfCalibration_;
+  VFNominalCheckPage vfNominalCheck_;
 };
 
 }  // namespace tarvix
