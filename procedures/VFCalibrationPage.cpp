@@ -30,6 +30,7 @@ constexpr forms::Twips kErrorLimitsTop = 3350;
 constexpr forms::Twips kColumnLefts[] = {150, 1200};
 constexpr forms::Twips kColumnWidth = 950;
 constexpr forms::Twips kCaptionTop = 300;
+constexpr forms::Twips kCaptionHeight = 255;
 constexpr forms::Twips kValueTop = 580;
 constexpr forms::Twips kValueHeight = 315;
 // The instruction is centred in this band at the top of the page, left of the drawings.
@@ -95,7 +96,7 @@ void VFCalibrationPage::layOutPage() {
     frame.setCaption(caption);
     for (int c = 0; c < 2; ++c) {
       forms::Label& label = main_.lblAA.Add(main_.Form(), columns[c].caption, &frame);
-      label.Move(kColumnLefts[c], kCaptionTop, kColumnWidth, kValueHeight);
+      label.Move(kColumnLefts[c], kCaptionTop, kColumnWidth, kCaptionHeight);
       label.setAlignment(forms::Alignment::Center);
       label.setCaption(columns[c].text);
     }
@@ -107,7 +108,6 @@ void VFCalibrationPage::layOutPage() {
     values[c]->setAlignment(forms::Alignment::Center);
     values[c]->setBorder(true);
     values[c]->setBackColor(colours::WindowBackground);
-    values[c]->setFontName("Courier New");
   }
   layOutFrame(fraErrorLimits, kErrorLimitsTop, "Error Limits", {{7, "Low"}, {8, "High"}});
   for (int i = 0; i < 2; ++i) {

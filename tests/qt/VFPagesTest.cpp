@@ -1,0 +1,72 @@
+#include <QTimer>
+#include <functional>
+
+#include "program/Program.h"
+#include "tests/qt/QtFixture.h"
+
+namespace tarvix::qt {
+namespace {
+
+// The VF tab on the real main window with the built-in simulators: the nominal check, then a calibration run with
+// the limits typed into their boxes, all by mouse and keyboard; both pages are saved as pictures.
+class VFPagesTest : public ::testing::Test {
+ protected:
+  TestQtPlatform platform;
+  Program program{platform};
+  frmTarvix& main = program.MainWindow();
+  VFCalibrationPage& page = program.vfCalibration();
+  VFNominalCheckPage& nominal = program.vfNominalCheck();
+
+  void SetUp() override { program.Start(); }
+  FormBinder& binder() { return *platform.BinderOf(main.Form()); }
+  QWidget* widget(forms::Control& control) { return binder().WidgetOf(control); }
+  void Click(forms::Control& control) { QTest::mouseClick(widget(control), Qt::LeftButton); }
+  void Save(const char* name) {
+    const std::filesystem::path folder = TARVIX_SCREENSHOTS;
+    std::filesystem::create_directories(folder);
+    const QImage image = binder().Window()->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(QString::fromStdString((folder / name).string()))) << name;
+  }
+};
+
+TEST_F(VFPagesTest, NominalCheckAndACalibrationRunThroughTheWindow) {
+  ASSERT_TRUE(main.lblCalOut.UserClick());
+  program.meter().Simulator.SimulatedNvm[0x6D] = 0x3203;  // a counter: a VF board
+  Click(main.cmdEstablish);
+  ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
+  EXPECT_EQ(main.tabCalib.Tab(), 4);
+
+  Click(main.cmdCalib(1));  // "Nominalize"
+  ASSERT_TRUE(main.fraCalib(VFNominalCheckPage::CalibPage).Visible());
+  EXPECT_EQ(main.msgVFNom.TextMatrix(1, 1), "2.26");
+  EXPECT_TRUE(widget(nominal.cmdDone)->hasFocus());
+  Save("vf-nominal.png");
+
+  QTest::keyClick(widget(nominal.cmdDone), Qt::Key_Space);  // Done: on to "VF 4-20 mA"
+  ASSERT_TRUE(main.fraCalib(VFCalibrationPage::CalibPage).Visible());
+  EXPECT_EQ(main.CurrentButton, 2);
+  EXPECT_FALSE(widget(page.cmdVFRdyRpt)->isEnabled());  // no limits yet
+  QWidget* low = widget(page.txtVFLim(0));
+  EXPECT_TRUE(low->hasFocus());
+  QTest::keyClicks(low, "20");
+  QTest::keyClick(low, Qt::Key_Return);
+  QWidget* high = widget(page.txtVFLim(1));
+  EXPECT_TRUE(high->hasFocus());
+  QTest::keyClicks(high, "30");
+  QTest::keyClick(high, Qt::Key_Return);
+  EXPECT_TRUE(widget(page.cmdVFRdyRpt)->hasFocus());
+  Save("vf-calibration-ready.png");
+
+  Click(page.cmdVFRdyRpt);
+  EXPECT_EQ(page.cmdVFRdyRpt.Caption(), "Repeat");
+  EXPECT_GE(main.msgVF.Rows(), 3);
+  Save("vf-calibration-run.png");
+
+  Click(page.cmdDone);
+  EXPECT_EQ(main.CurrentButton, 3);  // "VF 0-1 mA"
+  EXPECT_EQ(main.lblFlag.Caption(), "SAFE");
+}
+
+}  // namespace
+}  // namespace tarvix::qt
