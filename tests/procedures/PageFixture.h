@@ -19,13 +19,6 @@ namespace tarvix {
 // time, so that they land inside the page's waits as they would on the bench.
 class PageFixture : public ::testing::Test, public testing::ProgramWithInstruments {
  protected:
-  void ConnectSimulated(std::int32_t boardWord) {
-    main.lblCalOut.UserClick();
-    program.meter().Simulator.SimulatedNvm[0x15] = boardWord;
-    Connect();
-    ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
-  }
-
   // Calibrator on COM2, meter on COM1, no output switch.
   void ConnectEmulated(std::uint16_t boardWord) {
     auto& comms = program.tables().Comms;
@@ -37,6 +30,15 @@ class PageFixture : public ::testing::Test, public testing::ProgramWithInstrumen
     meter.SetWord(0x15, boardWord);
     Connect();
     ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
+  }
+
+  // Manual mode: no calibrator, the operator is asked to apply and remove each input.
+  void ChooseManualMode() {
+    auto& comms = program.tables().Comms;
+    comms.AutomaticMode = false;
+    comms.CalPort = 0;
+    comms.UseOutputSwitch = false;
+    main.cmdSetup_Click();
   }
 
   // Starts the step of procedure button k, as the operator's click does.

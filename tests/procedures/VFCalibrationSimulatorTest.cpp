@@ -117,11 +117,7 @@ TEST_F(VFCalibrationSimulatorTest, AnOversizedLimitSaturates) {
 
 // Without a calibrator the operator is asked for each input, and Done asks for the input to be removed.
 TEST_F(VFCalibrationSimulatorTest, ManualModePromptsForEachInputAndTheRemoval) {
-  auto& comms = program.tables().Comms;
-  comms.AutomaticMode = false;
-  comms.CalPort = 0;
-  comms.UseOutputSwitch = false;
-  main.cmdSetup_Click();
+  ChooseManualMode();
   ConnectSimulatedVF();
   SetLimits("20", "30");
   StartStep(FirstRangeButton + 2);

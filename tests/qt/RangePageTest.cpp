@@ -1,24 +1,16 @@
 #include <QTimer>
 #include <functional>
 
-#include "program/Program.h"
-#include "tests/qt/QtFixture.h"
+#include "tests/qt/ProgramWindowFixture.h"
 
 namespace tarvix::qt {
 namespace {
 
 // The range page on the real main window with the built-in simulators: trials run through the page by mouse
 // clicks, and the page is saved as a picture under the build folder, with the drawings of several boards.
-class RangePageTest : public ::testing::Test {
+class RangePageTest : public ProgramWindowFixture {
  protected:
-  TestQtPlatform platform;
-  Program program{platform};
-  frmTarvix& main = program.MainWindow();
   RangeCalibrationPage& page = program.rangeCalibration();
-
-  void SetUp() override { program.Start(); }
-  FormBinder& binder() { return *platform.BinderOf(main.Form()); }
-  QWidget* widget(forms::Control& control) { return binder().WidgetOf(control); }
 
   void ConnectSimulated(std::int32_t boardWord) {
     ASSERT_TRUE(main.lblCalOut.UserClick());
@@ -40,13 +32,6 @@ class RangePageTest : public ::testing::Test {
         When(condition, action);
       }
     });
-  }
-  void Save(const char* name) {
-    const std::filesystem::path folder = TARVIX_SCREENSHOTS;
-    std::filesystem::create_directories(folder);
-    const QImage image = binder().Window()->grab().toImage();
-    ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(QString::fromStdString((folder / name).string()))) << name;
   }
   bool LiveAt(int row) { return main.msgCalibGrid.Rows() == row + 1 && page.cmdRepeat.Enabled(); }
 };

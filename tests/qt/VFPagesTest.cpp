@@ -1,33 +1,16 @@
-#include <QTimer>
-#include <functional>
-
-#include "program/Program.h"
-#include "tests/qt/QtFixture.h"
+#include "tests/qt/ProgramWindowFixture.h"
 
 namespace tarvix::qt {
 namespace {
 
 // The VF tab on the real main window with the built-in simulators: the nominal check, then a calibration run with
 // the limits typed into their boxes, all by mouse and keyboard; both pages are saved as pictures.
-class VFPagesTest : public ::testing::Test {
+class VFPagesTest : public ProgramWindowFixture {
  protected:
-  TestQtPlatform platform;
-  Program program{platform};
-  frmTarvix& main = program.MainWindow();
   VFCalibrationPage& page = program.vfCalibration();
   VFNominalCheckPage& nominal = program.vfNominalCheck();
 
-  void SetUp() override { program.Start(); }
-  FormBinder& binder() { return *platform.BinderOf(main.Form()); }
-  QWidget* widget(forms::Control& control) { return binder().WidgetOf(control); }
   void Click(forms::Control& control) { QTest::mouseClick(widget(control), Qt::LeftButton); }
-  void Save(const char* name) {
-    const std::filesystem::path folder = TARVIX_SCREENSHOTS;
-    std::filesystem::create_directories(folder);
-    const QImage image = binder().Window()->grab().toImage();
-    ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(QString::fromStdString((folder / name).string()))) << name;
-  }
 };
 
 TEST_F(VFPagesTest, NominalCheckAndACalibrationRunThroughTheWindow) {

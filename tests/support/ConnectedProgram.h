@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 
 #include "program/Program.h"
@@ -37,6 +39,14 @@ struct ProgramWithInstruments {
 
   // Chooses ports and mode as the operator would on the set-up page, then connects.
   void Connect() { main.cmdEstablish.UserClick(); }
+
+  // Connects to the built-in simulators, with a simulated meter of the given board word.
+  void ConnectSimulated(std::int32_t boardWord) {
+    main.lblCalOut.UserClick();
+    program.meter().Simulator.SimulatedNvm[0x15] = boardWord;
+    Connect();
+    ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
+  }
 };
 
 }  // namespace tarvix::testing
