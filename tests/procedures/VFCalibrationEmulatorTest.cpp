@@ -111,8 +111,8 @@ TEST_F(VFCalibrationEmulatorTest, EachRangeRunsAndDoneMovesToTheNext) {
 }
 
 // A meter whose gain follows its gain field more steeply than the arithmetic assumes: the first correction cannot
-// meet limits of 0, so a Ready run makes the spare one and stops there; Repeat makes one more. Every value written is the one the arithmetic gives from
-// the row before it.
+// meet limits of 0, so a Ready run makes the spare one and stops there; Repeat makes one more. Every value written
+// is the one the arithmetic gives from the row before it.
 TEST_F(VFCalibrationEmulatorTest, ReadyMakesASpareCorrectionAndRepeatOneMore) {
   SetLimits("0", "0");
   SetCalWord(0, "000000100000");
