@@ -1,6 +1,7 @@
 #include "procedures/FirstCycleCorrectionPage.h"
 
 #include "platform/Text.h"
+#include "procedures/InstructionLine.h"
 
 namespace tarvix {
 
@@ -83,13 +84,8 @@ void FirstCycleCorrectionPage::layOutPage() {
   lblTitle.setFont({"MS Sans Serif", 12, true});
   lblTitle.setCaption("FIRST CYCLE CORRECTION");
 
-  shpStatus.setFilled(true);
-  shpStatus.setFillColor(colours::Cyan);
-  shpStatus.setLeft(forms::ParkedLeft);
-  lblStatus.setTransparent(true);
-  lblStatus.setAlignment(forms::Alignment::Center);
-  lblStatus.setFont({"MS Sans Serif", 10, true});
-  lblStatus.setLeft(forms::ParkedLeft);
+  StyleInstructionLine(lblStatus, shpStatus);
+  lblStatus.setAutoSize(false);  // each status has its own width and height
 
   cmdFCReady.Move(kReadyLeft, kButtonTop, kButtonWidth, kButtonHeight);
   cmdFCReady.setCaption(kReady);

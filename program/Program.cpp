@@ -14,12 +14,19 @@ Program::Program(Platform& platform)
       range_(waits_, flags_, meter_, tables_),
       firstCycle_(waits_, flags_, meter_, calibrator_, tables_),
       rangeCalibration_(mainWindow_, waits_, flags_, tables_, meter_, calibrator_, range_),
-      firstCycleCorrection_(mainWindow_, flags_, tables_, meter_, firstCycle_) {
+      firstCycleCorrection_(mainWindow_, flags_, tables_, meter_, firstCycle_),
+      vfCalibration_(mainWindow_, waits_, tables_, meter_, calibrator_, range_),
+      vfNominalCheck_(mainWindow_, meter_) {
   for (int code : RangeCalibrationPage::RangeStepCodes) {
     mainWindow_.RegisterProcedure({code}, [this] { rangeCalibration_.StartRangeCalibration(); });
   }
   mainWindow_.RegisterProcedure({FirstCycleCorrectionPage::StepCode},
                                 [this] { firstCycleCorrection_.StartFirstCycle(); });
+  for (int code : VFCalibrationPage::VFStepCodes) {
+    mainWindow_.RegisterProcedure({code}, [this] { vfCalibration_.StartVFCalibration(); });
+  }
+  mainWindow_.RegisterProcedure({VFNominalCheckPage::NominalizeStepCode},
+                                [this] { vfNominalCheck_.NominalizeVFWords(); });
 }
 
 void Program::Start() { mainWindow_.Form_Load(); }

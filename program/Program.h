@@ -13,6 +13,8 @@
 #include "platform/serial/SerialPort.h"
 #include "procedures/FirstCycleCorrectionPage.h"
 #include "procedures/RangeCalibrationPage.h"
+#include "procedures/VFCalibrationPage.h"
+#include "procedures/VFNominalCheckPage.h"
 #include "tables/Tables.h"
 
 namespace tarvix {
@@ -38,6 +40,8 @@ class Program {
   FirstCycle& firstCycle() { return firstCycle_; }
   RangeCalibrationPage& rangeCalibration() { return rangeCalibration_; }
   FirstCycleCorrectionPage& firstCycleCorrection() { return firstCycleCorrection_; }
+  VFCalibrationPage& vfCalibration() { return vfCalibration_; }
+  VFNominalCheckPage& vfNominalCheck() { return vfNominalCheck_; }
 
  private:
   Platform& platform_;
@@ -56,6 +60,8 @@ class Program {
   // The procedure pages, each wired into the dispatcher.
   RangeCalibrationPage rangeCalibration_;
   FirstCycleCorrectionPage firstCycleCorrection_;
+  VFCalibrationPage vfCalibration_;
+  VFNominalCheckPage vfNominalCheck_;
 };
 
 }  // namespace tarvix

@@ -7,6 +7,15 @@ namespace {
 // the calibrator's output a little late, so the word the page writes is the one the records were made for.
 class FirstCycleEmulatorTest : public FirstCyclePageFixture {};
 
+// What the DC points average to with the fixture's stream.
+const std::vector<Cells> kDcAverages = {
+    {"+200 mV", "6",  "22", "16", "38", "12", "28", "1512", "1512", "1512", "1000"},
+    {"+100 mV", "8",  "18", "18", "34", "14", "24", "1256", "1256", "1256", "1000"},
+    {"0 V",     "10", "14", "20", "30", "16", "20", "1000", "1000", "1000", "1000"},
+    {"-100 mV", "12", "10", "22", "26", "18", "16", "744",  "744",  "744",  "1000"},
+    {"-200 mV", "14", "6",  "24", "22", "20", "12", "488",  "488",  "488",  "1000"},
+};
+
 // A DC board: five points, each collected after the points before have left the port; the averages, the working
 // values, M = 3 and B = 6 in word 0x33, and the meter back in its normal mode.
 TEST_F(FirstCycleEmulatorTest, DcRunCollectsEveryPointAndEntersMAndB) {
@@ -40,15 +49,11 @@ TEST_F(FirstCycleEmulatorTest, DcRunCollectsEveryPointAndEntersMAndB) {
                                          "C0", "A1", "W11221D1Z", "W305000000100004", "W1330306", "X133Z"}));
   EXPECT_EQ(OutputCommands(), (Lines{"OUT +200 mV ; OPER", "OUT +100 mV ; OPER", "OUT 0 V ; OPER",
                                      "OUT -100 mV ; OPER", "OUT -200 mV ; OPER", "OUT 0 V ; STBY"}));
-  EXPECT_EQ(Row(averages, 1), (Cells{"+200 mV", "6", "22", "16", "38", "12", "28", "1512", "1512", "1512", "1000"}));
-  EXPECT_EQ(Row(averages, 2), (Cells{"+100 mV", "8", "18", "18", "34", "14", "24", "1256", "1256", "1256", "1000"}));
-  EXPECT_EQ(Row(averages, 3), (Cells{"0 V", "10", "14", "20", "30", "16", "20", "1000", "1000", "1000", "1000"}));
-  EXPECT_EQ(Row(averages, 4), (Cells{"-100 mV", "12", "10", "22", "26", "18", "16", "744", "744", "744", "1000"}));
-  EXPECT_EQ(Row(averages, 5), (Cells{"-200 mV", "14", "6", "24", "22", "20", "12", "488", "488", "488", "1000"}));
-  EXPECT_EQ(Row(working, 1), (Cells{"TGND", "2.", "10.", "5."}));
-  EXPECT_EQ(Row(working, 2), (Cells{"GNDT", "4.", "14.", "3.5"}));
-  EXPECT_EQ(Row(working, 4), (Cells{"QDT", "4.", "30.", "7.5"}));
-  EXPECT_EQ(Row(working, 6), (Cells{"REFT", "4.", "20.", "5."}));
+  for (int r = 1; r <= 5; ++r) EXPECT_EQ(GridRow(averages, r), kDcAverages[r - 1]) << r;
+  EXPECT_EQ(GridRow(working, 1), (Cells{"TGND", "2.", "10.", "5."}));
+  EXPECT_EQ(GridRow(working, 2), (Cells{"GNDT", "4.", "14.", "3.5"}));
+  EXPECT_EQ(GridRow(working, 4), (Cells{"QDT", "4.", "30.", "7.5"}));
+  EXPECT_EQ(GridRow(working, 6), (Cells{"REFT", "4.", "20.", "5."}));
   EXPECT_EQ(page.lblM.Caption(), "M = 3");
   EXPECT_EQ(page.lblB.Caption(), "B = 6");
   EXPECT_EQ(meter.Word(FirstCycle::CorrectionWord), 0x0306);
@@ -170,7 +175,7 @@ TEST_P(FirstCycleFailureTest, ShowsWhyAndLeavesTheEarlierCorrection) {
   EXPECT_EQ(meter.Word(FirstCycle::CorrectionWord), OldCorrection);
   const Lines commands = CommandsFrom(before);
   if (c.meterChanged) {
-    EXPECT_EQ(CountOf(commands, "V6"), 1);
+    EXPECT_EQ(CommandCount("V6"), 1);
     ExpectMeterRestored();
   } else {
     EXPECT_EQ(commands, (Lines{"X133Z"}));
@@ -188,12 +193,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MeterStopsInAPoint", [](FirstCyclePageFixture& f) { f.meter.StreamRecordLimit = 400; },
                     kTimeoutText, true},
         FailureCase{"NoRecordBeginsWithTheMark",
-                    [](FirstCyclePageFixture& f) { f.meter.FirstCycleRecord = [](std::int64_t) { return kNoSyncRecord; }; },
+                    [](FirstCyclePageFixture& f) {
+                      f.meter.FirstCycleRecord = [](std::int64_t) { return kNoSyncRecord; };
+                    },
                     kNoSyncText, true},
         FailureCase{"BytesThatNeverEndARecord",
-                    [](FirstCyclePageFixture& f) { f.meter.LoseStreamByte = [](std::int64_t n) { return n % 5 == 4; }; },
+                    [](FirstCyclePageFixture& f) {
+                      f.meter.LoseStreamByte = [](std::int64_t n) { return n % 5 == 4; };  // every 255
+                    },
                     kNoSyncText, true},
-        FailureCase{"RecordsTooFarApart", [](FirstCyclePageFixture& f) { f.StreamFollowsCalibrator({3000, 4, 2, 4, 2, 4}); },
+        FailureCase{"RecordsTooFarApart",
+                    [](FirstCyclePageFixture& f) { f.StreamFollowsCalibrator({3000, 4, 2, 4, 2, 4}); },
                     kDataErrorText, true},
         FailureCase{"MBeyondAByte",
                     [](FirstCyclePageFixture& f) { f.StreamFollowsCalibrator({200, 200, 200, 200, 200, 200}); },
@@ -237,7 +247,7 @@ TEST_P(FirstCycleCancelTest, AbortsAndLeavesTheEarlierCorrection) {
   EXPECT_FALSE(program.flags().CancelRequested);
   EXPECT_EQ(meter.Word(FirstCycle::CorrectionWord), OldCorrection);
   const Lines commands = CommandsFrom(before);
-  EXPECT_EQ(CountOf(commands, "V6"), c.streams);
+  EXPECT_EQ(CommandCount("V6"), c.streams);
   if (c.meterChanged) {
     ExpectMeterRestored();
   } else {
@@ -246,7 +256,7 @@ TEST_P(FirstCycleCancelTest, AbortsAndLeavesTheEarlierCorrection) {
   EXPECT_FALSE(platform.ScriptPending());
 }
 
-bool sent(FirstCyclePageFixture& f, const std::string& command) { return f.CountOf(f.meter.Commands(), command) > 0; }
+bool sent(FirstCyclePageFixture& f, const std::string& command) { return f.CommandCount(command) > 0; }
 
 INSTANTIATE_TEST_SUITE_P(
     Phases, FirstCycleCancelTest,
@@ -264,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
 // focus to Ready; while M and B are written it is not offered at all.
 TEST_F(FirstCycleEmulatorTest, ACancelAfterTheCollectionStopsNothing) {
   StartEmulatedDC();
-  When([this] { return CountOf(meter.Commands(), "C0") > 0; }, [this] { EXPECT_TRUE(page.cmdFCCancel.UserClick()); });
+  When([this] { return CommandCount("C0") > 0; }, [this] { EXPECT_TRUE(page.cmdFCCancel.UserClick()); });
   Run();
   EXPECT_EQ(Status(), kEnteredText);
   EXPECT_EQ(meter.Word(FirstCycle::CorrectionWord), 0x0306);
@@ -272,7 +282,7 @@ TEST_F(FirstCycleEmulatorTest, ACancelAfterTheCollectionStopsNothing) {
   EXPECT_FALSE(program.flags().CancelRequested);
 
   bool offered = true;
-  When([this] { return CountOf(meter.Commands(), "W1330306") == 2; },
+  When([this] { return CommandCount("W1330306") == 2; },
        [&] { offered = page.cmdFCCancel.Enabled() || page.cmdFCCancel.UserClick(); });
   Run();
   EXPECT_FALSE(offered);
@@ -311,7 +321,7 @@ TEST_F(FirstCycleEmulatorTest, ALostByteCostsATryButNoData) {
   EXPECT_GT(lostByte, 0);
   EXPECT_TRUE(triedAgain);
   EXPECT_EQ(Status(), kEnteredText);
-  EXPECT_EQ(Row(averages, 1), (Cells{"+200 mV", "6", "22", "16", "38", "12", "28", "1512", "1512", "1512", "1000"}));
+  EXPECT_EQ(GridRow(averages, 1), kDcAverages[0]);
   EXPECT_EQ(meter.Word(FirstCycle::CorrectionWord), 0x0306);
 }
 

@@ -13,7 +13,7 @@
 
 #include "links/FirstCycle.h"
 #include "procedures/FirstCycleCorrectionPage.h"
-#include "tests/support/ConnectedProgram.h"
+#include "tests/procedures/PageFixture.h"
 
 namespace tarvix {
 
@@ -36,8 +36,13 @@ inline constexpr const char* kNotEnteredText = "M and B not entered into Nonvola
 
 // The first-cycle page of a started program, on the built-in simulators or on the wire-level meter and
 // calibrator. The emulated meter streams records whose columns follow the calibrator's output.
-class FirstCyclePageFixture : public ::testing::Test, public testing::ProgramWithInstruments {
+class FirstCyclePageFixture : public PageFixture {
  public:
+  // For the cases of the tables, which arrange a run from outside.
+  using PageFixture::CommandCount;
+  using PageFixture::OutputCommands;
+  using PageFixture::When;
+
   static constexpr std::uint16_t OldCorrection = 0x0600;
 
   FirstCycleCorrectionPage& page = program.firstCycleCorrection();
@@ -120,11 +125,6 @@ class FirstCyclePageFixture : public ::testing::Test, public testing::ProgramWit
   // --- What the page shows -------------------------------------------------------------------------------------
   std::string Status() { return main.lblInst(FirstCycleCorrectionPage::StatusIndex).Caption(); }
   forms::Colour StatusBox() { return main.shpInst(FirstCycleCorrectionPage::StatusIndex).FillColor(); }
-  Cells Row(forms::FlexGrid& grid, int row) {
-    Cells cells;
-    for (int c = 0; c < grid.Cols(); ++c) cells.push_back(grid.TextMatrix(row, c));
-    return cells;
-  }
   bool ResultsEmpty() {
     for (int r = 1; r < averages.Rows(); ++r) {
       for (int c = 1; c < averages.Cols(); ++c) {
@@ -140,20 +140,10 @@ class FirstCyclePageFixture : public ::testing::Test, public testing::ProgramWit
   }
 
   // --- What the instruments got --------------------------------------------------------------------------------
-  std::vector<std::string> OutputCommands() {
-    std::vector<std::string> outputs;
-    for (const auto& c : calibrator.Commands) {
-      if (c.starts_with("OUT ")) outputs.push_back(c.substr(0, c.find(" ; *WAI")));
-    }
-    return outputs;
-  }
   // The meter commands from the `from`-th on.
   Lines CommandsFrom(std::size_t from) {
     const auto all = meter.Commands();
     return from < all.size() ? Lines(all.begin() + static_cast<std::ptrdiff_t>(from), all.end()) : Lines{};
-  }
-  int CountOf(const Lines& commands, const std::string& command) {
-    return static_cast<int>(std::count(commands.begin(), commands.end(), command));
   }
   // The meter is back in its normal mode: stream ended, control word and SCALE 4 written back.
   void ExpectMeterRestored() {

@@ -16,10 +16,10 @@ TEST_F(FirstCycleSimulatorTest, SimulatedRunEntersTwoAndFive) {
   EXPECT_EQ(page.lblB.Caption(), "B = 5");
   EXPECT_EQ(program.meter().Simulator.SimulatedNvm[FirstCycle::CorrectionWord], 0x0205);
   for (int r = 1; r <= 5; ++r) {
-    EXPECT_EQ(Row(averages, r), (Cells{averages.TextMatrix(r, 0), "0", "0", "0", "0", "0", "0", "12336", "12336",
+    EXPECT_EQ(GridRow(averages, r), (Cells{averages.TextMatrix(r, 0), "0", "0", "0", "0", "0", "0", "12336", "12336",
                                        "12336", "12336"}));
   }
-  for (int r = 1; r <= 6; ++r) EXPECT_EQ(Row(working, r), (Cells{working.TextMatrix(r, 0), "", "", ""}));
+  for (int r = 1; r <= 6; ++r) EXPECT_EQ(GridRow(working, r), (Cells{working.TextMatrix(r, 0), "", "", ""}));
   EXPECT_EQ(program.meter().Simulator.SimulatedNvm[0x12], 0x21D1);
   EXPECT_EQ(program.meter().ScaleValue, 4);
 }

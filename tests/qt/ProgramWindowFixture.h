@@ -8,8 +8,8 @@
 
 namespace tarvix::qt {
 
-// The whole program on the Qt platform with its main window shown: clicks go through the widgets, and pages are
-// saved as pictures under the build folder.
+// The started program on the Qt platform: tests click and type into the real main window's widgets and save
+// pictures of it under the build folder's screenshots/.
 class ProgramWindowFixture : public ::testing::Test {
  protected:
   TestQtPlatform platform;
@@ -19,7 +19,6 @@ class ProgramWindowFixture : public ::testing::Test {
   void SetUp() override { program.Start(); }
   FormBinder& binder() { return *platform.BinderOf(main.Form()); }
   QWidget* widget(forms::Control& control) { return binder().WidgetOf(control); }
-
   // Both instruments simulated, the simulated meter on board `boardWord` (word 0x15); "Establish" clicked.
   void ConnectSimulated(std::int32_t boardWord) {
     ASSERT_TRUE(main.lblCalOut.UserClick());

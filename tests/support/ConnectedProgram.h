@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 
 #include "program/Program.h"
 #include "tests/support/CalibratorEmulator.h"
@@ -41,7 +40,7 @@ struct ProgramWithInstruments {
   // Chooses ports and mode as the operator would on the set-up page, then connects.
   void Connect() { main.cmdEstablish.UserClick(); }
 
-  // Both instruments simulated, the simulated meter on board `boardWord` (word 0x15).
+  // Connects to the built-in simulators, with a simulated meter of the given board word.
   void ConnectSimulated(std::int32_t boardWord) {
     main.lblCalOut.UserClick();
     program.meter().Simulator.SimulatedNvm[0x15] = boardWord;
@@ -49,7 +48,8 @@ struct ProgramWithInstruments {
     ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
   }
 
-  // Calibrator on COM2, meter on COM1, no output switch; the emulated meter on board `boardWord`.
+  // Connects to the wire-level instruments: calibrator on COM2, meter on COM1, no output switch; the meter on the
+  // given board word.
   void ConnectEmulated(std::uint16_t boardWord) {
     auto& comms = program.tables().Comms;
     comms.CalPort = 2;
@@ -60,18 +60,6 @@ struct ProgramWithInstruments {
     meter.SetWord(0x15, boardWord);
     Connect();
     ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
-  }
-
-  // The operator's clicks as "as soon as ..., click ...": the condition is looked at every 50 ms of virtual time,
-  // so that the action lands inside the page's waits as it would on the bench.
-  void When(std::function<bool()> condition, std::function<void()> action) {
-    platform.After(50, [this, condition, action] {
-      if (condition()) {
-        action();
-      } else {
-        When(condition, action);
-      }
-    });
   }
 };
 
