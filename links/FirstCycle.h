@@ -29,14 +29,14 @@ class FirstCycle {
   enum Status : int {
     SetUpStatus = 0,
     CollectingStatus = 1,
-    CollectedStatus = 2,   // data collected, M and B ready (or entered, on the page)
+    CollectedStatus = 2,         // data collected, M and B ready (or entered, on the page)
     CancelledStatus = 3,
-    TimeoutStatus = 4,     // no complete records in time
-    NoSyncStatus = 5,      // bytes or records came, but never a record that begins with "!"
-    DataErrorStatus = 6,   // records three times apart by more than 5000 counts, or M or B beyond a byte
-    ConfigUnreadableStatus = 7,    // the words to be restored did not come back: nothing was changed
-    CalibratorSilentStatus = 8,    // the calibrator did not confirm an input point
-    WriteFailedStatus = 9,         // M and B did not read back from the meter
+    TimeoutStatus = 4,           // no complete records in time
+    NoSyncStatus = 5,            // bytes or records came, but never a record that begins with "!"
+    DataErrorStatus = 6,         // records apart by more than 5000 counts in three tries, or M or B beyond a byte
+    ConfigUnreadableStatus = 7,  // the words to be restored did not come back: nothing was changed
+    CalibratorSilentStatus = 8,  // the calibrator did not confirm an input point
+    WriteFailedStatus = 9,       // M and B did not read back from the meter
   };
   static constexpr int CorrectionWord = 0x33;  // M in the high byte, B in the low byte
   static constexpr std::int32_t CollectTimeoutMs = 5000;  // for each collection call, however many bytes come
@@ -47,8 +47,8 @@ class FirstCycle {
   FirstCycle& operator=(const FirstCycle&) = delete;
 
   // --- Set up by the page ---------------------------------------------------------------------------------------
-  std::string FCRangeCode;              // the RangeCode in word 0x10 during the collection
-  std::int32_t FCStepCount = 0;         // 3 or 5
+  std::string FCRangeCode;       // the RangeCode in word 0x10 during the collection
+  std::int32_t FCStepCount = 0;  // 3 or 5
   std::array<std::string, 6> FCStepInputs;  // the CalibratorSetting of step 1..FCStepCount; index 0 stays empty
 
   // --- The collection -------------------------------------------------------------------------------------------
