@@ -12,10 +12,12 @@ Program::Program(Platform& platform)
       calibrator_(platform, waits_, flags_, tables_.Comms, *comCAL_, mainWindow_),
       meter_(platform, waits_, flags_, tables_.Comms, *comDPM_, mainWindow_, &calibrator_),
       range_(waits_, flags_, meter_, tables_),
-      rangeCalibration_(mainWindow_, waits_, flags_, tables_, meter_, calibrator_, range_) {
+      rangeCalibration_(mainWindow_, waits_, flags_, tables_, meter_, calibrator_, range_),
+      verify_(mainWindow_, flags_, tables_, meter_, calibrator_, range_) {
   for (int code : RangeCalibrationPage::RangeStepCodes) {
     mainWindow_.RegisterProcedure({code}, [this] { rangeCalibration_.StartRangeCalibration(); });
   }
+  mainWindow_.RegisterProcedure({VerifyPage::StepCode}, [this] { verify_.StartVerify(); });
 }
 
 void Program::Start() { mainWindow_.Form_Load(); }

@@ -8,6 +8,7 @@
 #include "links/RangeMeasurement.h"
 #include "links/Waits.h"
 #include "mainwindow/frmTarvix.h"
+#include "memtools/VerifyPage.h"
 #include "platform/Platform.h"
 #include "platform/serial/SerialPort.h"
 #include "procedures/RangeCalibrationPage.h"
@@ -34,6 +35,7 @@ class Program {
   CalibratorLink& calibrator() { return calibrator_; }
   RangeMeasurement& range() { return range_; }
   RangeCalibrationPage& rangeCalibration() { return rangeCalibration_; }
+  VerifyPage& verify() { return verify_; }
 
  private:
   Platform& platform_;
@@ -50,6 +52,7 @@ class Program {
   RangeMeasurement range_;
   // The procedure pages, each wired into the dispatcher.
   RangeCalibrationPage rangeCalibration_;
+  VerifyPage verify_;
 };
 
 }  // namespace tarvix
