@@ -56,13 +56,14 @@ class VerifyPageFixture : public ::testing::Test, public testing::ProgramWithIns
     ASSERT_TRUE(main.fraCalib(VerifyPage::CalibPage).Visible());
   }
 
-  // Full scale of each range code, in volts or amperes; the reading is off by the code's last digit in counts.
+  // Full scale of each range code, in volts or amperes (code 84 is the "600 V" range of AC2 and AC3 boards); the
+  // reading is off by the code's last digit in counts.
   void FollowCalibrator() {
     meter.Display = [this](const std::array<std::uint16_t, 256>& words) {
       static const std::map<int, double> fullScale = {
           {0x60, 0.2},  {0x61, 2},    {0x62, 20},    {0x63, 200},   {0x64, 660},  {0x70, 0.002},
           {0x71, 0.02}, {0x72, 0.2},  {0x73, 5},     {0x80, 0.2},   {0x81, 2},    {0x82, 20},
-          {0x83, 200},  {0x84, 660},  {0x90, 0.002}, {0x91, 0.02},  {0x92, 0.2},  {0x93, 5},
+          {0x83, 200},  {0x84, 600},  {0x90, 0.002}, {0x91, 0.02},  {0x92, 0.2},  {0x93, 5},
           {0xD0, 0.02}, {0xD1, 0.05}, {0xD2, 0.1},   {0xD3, 0.25},  {0xD4, 0.5},
       };
       const int code = words[0x10] & 0xFF;
@@ -96,7 +97,9 @@ class VerifyPageFixture : public ::testing::Test, public testing::ProgramWithIns
   void TakeRange(bool bipolar) {
     ASSERT_TRUE(page.cmdVfyReady.UserClick());
     ASSERT_TRUE(page.cmdVfyOK.UserClick());
-    if (bipolar) ASSERT_TRUE(page.cmdVfyOK.UserClick());
+    if (bipolar) {
+      ASSERT_TRUE(page.cmdVfyOK.UserClick());
+    }
   }
 
   std::filesystem::path TempFile() { return platform.Directory / "Vfy$Temp.txt"; }
