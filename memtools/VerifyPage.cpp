@@ -1,5 +1,6 @@
 #include "memtools/VerifyPage.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -55,16 +56,19 @@ struct InstructionStyle {
   forms::Twips top;
   forms::Twips height;
   forms::Twips width;
+  int lines;  // the text wraps to this many lines
 };
 
 // By VerifyInstruction state.
 constexpr InstructionStyle kInstructions[] = {
     {"Enter (optional) name or ID of unit tested and (optional) name of file to store data (may already exist)", 10,
-     2680, 495, 4230},
+     2680, 495, 4230, 2},
     {"Set jumpers and apply input as shown and click \"Ready\" to start range, or select a different range", 10, 2680,
-     495, 5200},
-    {"Click \"OK\" when DPM reading has settled", 12, 2770, 300, 4980},
+     495, 5200, 2},
+    {"Click \"OK\" when DPM reading has settled", 12, 2770, 300, 4980, 1},
 };
+// Wrapping breaks between words, so its lines come out longer than an even share of the text.
+constexpr double kWrapSlack = 1.15;
 constexpr double kNoticeSize = 10;
 
 constexpr const char* kNotWritableText = "This file cannot be opened for writing:\r\n";
@@ -467,7 +471,12 @@ void VerifyPage::showPrintOutcome(const PrintOutcome& outcome) {
 void VerifyPage::ShowVerifyInstruction(int state) {
   if (state < 0 || state >= static_cast<int>(std::size(kInstructions))) return;
   const InstructionStyle& style = kInstructions[state];
-  showInstruction(style.text, style.size, style.top, style.height, style.width, true, colours::Cyan);
+  // The stated size fits the lines in the font the page was drawn with; a wider screen font gets the room its lines
+  // need, so that no word is cut off.
+  const forms::Size oneLine = main_.platform().MeasureText({kInstructionFont, style.size, true}, style.text);
+  const auto width = std::max(style.width, static_cast<forms::Twips>(oneLine.Width * kWrapSlack / style.lines));
+  const auto height = std::max(style.height, oneLine.Height * style.lines);
+  showInstruction(style.text, style.size, style.top, height, width, style.lines > 1, colours::Cyan);
 }
 
 void VerifyPage::showNotice(const std::string& text, forms::Colour box) {
