@@ -29,6 +29,7 @@ void VerifyPage::cmdVfyReady_Click() {
   if (phase_ != Phase::RangeSelected) return;
   // From here until the input is removed the procedure buttons, Setup and the tabs stay locked.
   beginBusy();
+  flags_.CancelRequested = false;
   meter_.WriteRangeCode(tables_.Plans.GetRangeCode(VerifyRangeIndex));
   if (!applyInput(VerifyInputText)) {
     abandonReading(std::string(kCalibratorSilentText) + kTryAgain);
