@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -38,17 +35,8 @@ class VerifyPageFixture : public ::testing::Test, public testing::ProgramWithIns
  protected:
   VerifyPage& page = program.verify();
 
-  // Calibrator on COM2, meter on COM1, no output switch.
   void ConnectEmulated(std::uint16_t boardWord) {
-    auto& comms = program.tables().Comms;
-    comms.CalPort = 2;
-    comms.DpmPort = 1;
-    comms.AutomaticMode = true;
-    comms.UseOutputSwitch = false;
-    main.cmdSetup_Click();
-    meter.SetWord(0x15, boardWord);
-    Connect();
-    ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
+    ProgramWithInstruments::ConnectEmulated(boardWord);
     FollowCalibrator();
   }
   void StartVerify() {
@@ -74,25 +62,6 @@ class VerifyPageFixture : public ::testing::Test, public testing::ProgramWithIns
       return DisplayOf(text::RoundHalfEven(input / range->second * 80000.0) + (code & 0x0F));
     };
   }
-  // Counts as the meter shows them, with three decimals: 80854 is "80.854".
-  static std::string DisplayOf(std::int64_t counts) {
-    char text[32];
-    const std::int64_t magnitude = counts < 0 ? -counts : counts;
-    std::snprintf(text, sizeof text, "%s%lld.%03lld", counts < 0 ? "-" : "", static_cast<long long>(magnitude / 1000),
-                  static_cast<long long>(magnitude % 1000));
-    return text;
-  }
-
-  void When(std::function<bool()> condition, std::function<void()> action) {
-    platform.After(50, [this, condition, action] {
-      if (condition()) {
-        action();
-      } else {
-        When(condition, action);
-      }
-    });
-  }
-
   // One range's readings as the operator takes them: Ready, then OK (and OK again on a bipolar board).
   void TakeRange(bool bipolar) {
     ASSERT_TRUE(page.cmdVfyReady.UserClick());
@@ -134,15 +103,6 @@ class VerifyPageFixture : public ::testing::Test, public testing::ProgramWithIns
       }
     }
     return selected;
-  }
-
-  // The output commands the calibrator received, in order, without their wait.
-  std::vector<std::string> OutputCommands() {
-    std::vector<std::string> outputs;
-    for (const auto& c : calibrator.Commands) {
-      if (c.starts_with("OUT ")) outputs.push_back(c.substr(0, c.find(" ; *WAI")));
-    }
-    return outputs;
   }
 };
 

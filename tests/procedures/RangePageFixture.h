@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,31 +38,9 @@ class RangePageFixture : public ::testing::Test, public testing::ProgramWithInst
     ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
   }
 
-  // Calibrator on COM2, meter on COM1, no output switch.
-  void ConnectEmulated(std::uint16_t boardWord) {
-    auto& comms = program.tables().Comms;
-    comms.CalPort = 2;
-    comms.DpmPort = 1;
-    comms.AutomaticMode = true;
-    comms.UseOutputSwitch = false;
-    main.cmdSetup_Click();
-    meter.SetWord(0x15, boardWord);
-    Connect();
-    ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
-  }
-
   // Starts the step of procedure button k, as the operator's click does.
   void StartStep(int k) { ASSERT_TRUE(main.cmdCalib(k).UserClick()) << k; }
 
-  void When(std::function<bool()> condition, std::function<void()> action) {
-    platform.After(50, [this, condition, action] {
-      if (condition()) {
-        action();
-      } else {
-        When(condition, action);
-      }
-    });
-  }
   // As soon as the trial that made row `row` has reached its live phase.
   void WhenLive(int row, std::function<void()> action) {
     When([this, row] { return grid.Rows() == row + 1 && page.cmdRepeat.Enabled(); }, std::move(action));
@@ -96,23 +73,7 @@ class RangePageFixture : public ::testing::Test, public testing::ProgramWithInst
       return DisplayOf(text::RoundHalfEven(counts));
     };
   }
-  // Counts as the meter shows them, with three decimals: 80854 is "80.854".
-  static std::string DisplayOf(std::int64_t counts) {
-    char text[32];
-    const std::int64_t magnitude = counts < 0 ? -counts : counts;
-    std::snprintf(text, sizeof text, "%s%lld.%03lld", counts < 0 ? "-" : "", static_cast<long long>(magnitude / 1000),
-                  static_cast<long long>(magnitude % 1000));
-    return text;
-  }
 
-  // The output commands the calibrator received, in order, without their mode and wait.
-  std::vector<std::string> OutputCommands() {
-    std::vector<std::string> outputs;
-    for (const auto& c : calibrator.Commands) {
-      if (c.starts_with("OUT ")) outputs.push_back(c.substr(0, c.find(" ; *WAI")));
-    }
-    return outputs;
-  }
   // The meter commands that wrote words whose run starts at `address`.
   std::vector<std::string> WordWrites(int address) {
     std::vector<std::string> writes;

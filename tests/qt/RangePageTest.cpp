@@ -9,16 +9,9 @@ namespace {
 
 // The range page on the real main window with the built-in simulators: trials run through the page by mouse
 // clicks, and the page is saved as a picture under the build folder, with the drawings of several boards.
-class RangePageTest : public ::testing::Test {
+class RangePageTest : public ProgramWindowFixture {
  protected:
-  TestQtPlatform platform;
-  Program program{platform};
-  frmTarvix& main = program.MainWindow();
   RangeCalibrationPage& page = program.rangeCalibration();
-
-  void SetUp() override { program.Start(); }
-  FormBinder& binder() { return *platform.BinderOf(main.Form()); }
-  QWidget* widget(forms::Control& control) { return binder().WidgetOf(control); }
 
   void ConnectSimulated(std::int32_t boardWord) {
     ASSERT_TRUE(main.lblCalOut.UserClick());
@@ -40,13 +33,6 @@ class RangePageTest : public ::testing::Test {
         When(condition, action);
       }
     });
-  }
-  void Save(const char* name) {
-    const std::filesystem::path folder = TARVIX_SCREENSHOTS;
-    std::filesystem::create_directories(folder);
-    const QImage image = binder().Window()->grab().toImage();
-    ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(QString::fromStdString((folder / name).string()))) << name;
   }
   bool LiveAt(int row) { return main.msgCalibGrid.Rows() == row + 1 && page.cmdRepeat.Enabled(); }
 };
@@ -104,9 +90,7 @@ TEST_F(RangePageTest, DrawingsOfTheBoardsAreSaved) {
     ASSERT_TRUE(window.fraCalib(4).Visible());
     FormBinder& view = *qtPlatform.BinderOf(window.Form());
     EXPECT_TRUE(view.WidgetOf(window.fraInputs)->isVisible());
-    const std::filesystem::path folder = TARVIX_SCREENSHOTS;
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(view.Window()->grab().toImage().save(QString::fromStdString((folder / c.picture).string())));
+    EXPECT_TRUE(view.Window()->grab().toImage().save(QString::fromStdString(Screenshot(c.picture).string())));
   }
 }
 

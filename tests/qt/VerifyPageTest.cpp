@@ -1,4 +1,3 @@
-#include "program/Program.h"
 #include "tests/qt/PdfTools.h"
 #include "tests/qt/QtFixture.h"
 
@@ -7,29 +6,13 @@ namespace {
 
 // The verification page in the real main window with the built-in simulators: a DC range verified by mouse clicks,
 // the report printed (to its PDF: the test machine has no printer), and pictures of the page and of the report.
-class VerifyPageTest : public ::testing::Test {
+class VerifyPageTest : public ProgramWindowFixture {
  protected:
-  TestQtPlatform platform;
-  Program program{platform};
-  frmTarvix& main = program.MainWindow();
   VerifyPage& page = program.verify();
 
-  void SetUp() override { program.Start(); }
-  FormBinder& binder() { return *platform.BinderOf(main.Form()); }
-  QWidget* widget(forms::Control& control) { return binder().WidgetOf(control); }
   void Click(forms::Control& control) {
     ASSERT_TRUE(widget(control)->isEnabled()) << control.Name();
     QTest::mouseClick(widget(control), Qt::LeftButton);
-  }
-  std::filesystem::path Screenshot(const char* name) {
-    const std::filesystem::path folder = TARVIX_SCREENSHOTS;
-    std::filesystem::create_directories(folder);
-    return folder / name;
-  }
-  void Save(const char* name) {
-    const QImage image = binder().Window()->grab().toImage();
-    ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(QString::fromStdString(Screenshot(name).string()))) << name;
   }
 };
 
