@@ -1,6 +1,7 @@
 #include "procedures/RangeCalibrationPage.h"
 
 #include "platform/Text.h"
+#include "procedures/InstructionLine.h"
 
 namespace tarvix {
 
@@ -27,7 +28,6 @@ constexpr forms::Twips kGridHeight = 4224;
 constexpr forms::Twips kGridHeightWithNote = 2000;
 // The instruction is centred in this band at the top of the page, left of the wiring diagram.
 constexpr forms::Twips kInstructionBand = 1075;
-constexpr forms::Twips kBoxMargin = 100;
 
 struct MessageStyle {
   const char* text;
@@ -62,8 +62,6 @@ constexpr GridLayout kTurnoverGrid = {
     {450, 1490, 1490, 1000, 1000, 1490, 1050, 1050},
     {"Desired\r\nReading", "Current\r\nReading", "Current\r\nCalib", "New\r\nCalib", "New\r\nReading", "Turnover",
      "Error"}};
-
-forms::Twips half(double twips) { return static_cast<forms::Twips>(text::RoundHalfEven(twips / 2.0)); }
 
 }  // namespace
 
@@ -100,16 +98,8 @@ void RangeCalibrationPage::layOutPage() {
 
   // Box first: a label is drawn over the shape beneath it.
   for (int i = 0; i < 2; ++i) {
-    auto& box = main_.shpInst.Add(main_.Form(), i, &page);
-    box.setFilled(true);
-    box.setFillColor(colours::Cyan);
-    box.setLeft(forms::ParkedLeft);
-    auto& label = main_.lblInst.Add(main_.Form(), i, &page);
-    label.setTransparent(true);
-    label.setAlignment(forms::Alignment::Center);
-    label.setFont({"MS Sans Serif", 9.75, true});
-    label.setAutoSize(true);
-    label.setLeft(forms::ParkedLeft);
+    forms::Shape& box = main_.shpInst.Add(main_.Form(), i, &page);
+    StyleInstructionLine(main_.lblInst.Add(main_.Form(), i, &page), box);
   }
 }
 
@@ -186,14 +176,8 @@ void RangeCalibrationPage::lockPage() {
 void RangeCalibrationPage::ShowRangeCalMessage(int state) {
   if (state < 0 || state >= static_cast<int>(std::size(kMessages))) return;
   const MessageStyle& message = kMessages[state];
-  forms::Label& label = main_.lblInst(0);
-  forms::Shape& box = main_.shpInst(0);
-  box.setFillColor(message.box);
-  label.setCaption(message.text);
-  const forms::Twips left = half(main_.fraInputs.Left() - frmTarvix::PageLeft - label.Width());
-  const forms::Twips top = half(kInstructionBand - label.Height());
-  label.Move(left, top, label.Width(), label.Height());
-  box.Move(left - kBoxMargin, top - kBoxMargin, label.Width() + 2 * kBoxMargin, label.Height() + 2 * kBoxMargin);
+  ShowInstructionLine(main_.lblInst(0), main_.shpInst(0), message.text, message.box,
+                      {0, 0, main_.fraInputs.Left() - frmTarvix::PageLeft, kInstructionBand});
 
   forms::Label& note = main_.lblInst(1);
   forms::Shape& noteBox = main_.shpInst(1);
@@ -206,14 +190,9 @@ void RangeCalibrationPage::ShowRangeCalMessage(int state) {
   }
   // The grid makes room for the cable note, which stands centred in the space beneath it.
   msgCalibGrid.setHeight(kGridHeightWithNote);
-  note.setCaption(cable);
+  const forms::Frame& page = main_.fraCalib(CalibPage);
   const forms::Twips below = kGridTop + kGridHeightWithNote;
-  const forms::Twips noteLeft = half(main_.fraCalib(CalibPage).Width() - note.Width());
-  const forms::Twips noteTop = below + half(main_.fraCalib(CalibPage).Height() - below - note.Height());
-  note.Move(noteLeft, noteTop, note.Width(), note.Height());
-  noteBox.setFillColor(colours::Cyan);
-  noteBox.Move(noteLeft - kBoxMargin, noteTop - kBoxMargin, note.Width() + 2 * kBoxMargin,
-               note.Height() + 2 * kBoxMargin);
+  ShowInstructionLine(note, noteBox, cable, colours::Cyan, {0, below, page.Width(), page.Height() - below});
 }
 
 void RangeCalibrationPage::HighlightGridRow(int row) {

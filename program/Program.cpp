@@ -13,10 +13,17 @@ Program::Program(Platform& platform)
       meter_(platform, waits_, flags_, tables_.Comms, *comDPM_, mainWindow_, &calibrator_),
       range_(waits_, flags_, meter_, tables_),
       rangeCalibration_(mainWindow_, waits_, flags_, tables_, meter_, calibrator_, range_),
+      vfCalibration_(mainWindow_, waits_, tables_, meter_, calibrator_, range_),
+      vfNominalCheck_(mainWindow_, meter_),
       verify_(mainWindow_, flags_, tables_, meter_, calibrator_, range_) {
   for (int code : RangeCalibrationPage::RangeStepCodes) {
     mainWindow_.RegisterProcedure({code}, [this] { rangeCalibration_.StartRangeCalibration(); });
   }
+  for (int code : VFCalibrationPage::VFStepCodes) {
+    mainWindow_.RegisterProcedure({code}, [this] { vfCalibration_.StartVFCalibration(); });
+  }
+  mainWindow_.RegisterProcedure({VFNominalCheckPage::NominalizeStepCode},
+                                [this] { vfNominalCheck_.NominalizeVFWords(); });
   mainWindow_.RegisterProcedure({VerifyPage::StepCode}, [this] { verify_.StartVerify(); });
 }
 

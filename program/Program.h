@@ -12,6 +12,8 @@
 #include "platform/Platform.h"
 #include "platform/serial/SerialPort.h"
 #include "procedures/RangeCalibrationPage.h"
+#include "procedures/VFCalibrationPage.h"
+#include "procedures/VFNominalCheckPage.h"
 #include "tables/Tables.h"
 
 namespace tarvix {
@@ -35,6 +37,8 @@ class Program {
   CalibratorLink& calibrator() { return calibrator_; }
   RangeMeasurement& range() { return range_; }
   RangeCalibrationPage& rangeCalibration() { return rangeCalibration_; }
+  VFCalibrationPage& vfCalibration() { return vfCalibration_; }
+  VFNominalCheckPage& vfNominalCheck() { return vfNominalCheck_; }
   VerifyPage& verify() { return verify_; }
 
  private:
@@ -52,6 +56,8 @@ class Program {
   RangeMeasurement range_;
   // The procedure pages, each wired into the dispatcher.
   RangeCalibrationPage rangeCalibration_;
+  VFCalibrationPage vfCalibration_;
+  VFNominalCheckPage vfNominalCheck_;
   VerifyPage verify_;
 };
 

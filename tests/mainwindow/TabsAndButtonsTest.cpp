@@ -12,12 +12,6 @@ namespace colours = forms::colours;
 // Connected to simulated instruments with a meter of the given board code.
 class TabsAndButtonsTest : public ::testing::Test, public testing::ProgramWithInstruments {
  protected:
-  void ConnectSimulated(std::int32_t boardWord) {
-    main.lblCalOut.UserClick();
-    program.meter().Simulator.SimulatedNvm[0x15] = boardWord;
-    Connect();
-    ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
-  }
   int& CurrentSCType() { return program.tables().CurrentSCType; }
   std::vector<int> started;
   void RecordDispatch() {

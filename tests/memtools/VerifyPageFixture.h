@@ -12,7 +12,7 @@
 
 #include "memtools/VerifyPage.h"
 #include "platform/Text.h"
-#include "tests/support/ConnectedProgram.h"
+#include "tests/procedures/PageFixture.h"
 
 namespace tarvix {
 
@@ -31,12 +31,12 @@ inline constexpr const char* kSettledText = "Click \"OK\" when DPM reading has s
 // The verification page of a started program connected to the wire-level meter and calibrator. The meter's display
 // follows the calibrator's output on the range its range code selects, a few counts off by range, so that each
 // stored reading shows which range and input it was taken at.
-class VerifyPageFixture : public ::testing::Test, public testing::ProgramWithInstruments {
+class VerifyPageFixture : public PageFixture {
  protected:
   VerifyPage& page = program.verify();
 
   void ConnectEmulated(std::uint16_t boardWord) {
-    ProgramWithInstruments::ConnectEmulated(boardWord);
+    PageFixture::ConnectEmulated(boardWord);
     FollowCalibrator();
   }
   void StartVerify() {

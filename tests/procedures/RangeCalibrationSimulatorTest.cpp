@@ -93,11 +93,7 @@ TEST_F(RangeCalibrationSimulatorTest, StopInTheMiddleOfATrialResetsThePage) {
 
 // Without a calibrator the operator is asked to apply each polarity and to remove the input at the end.
 TEST_F(RangeCalibrationSimulatorTest, ManualModePromptsForEachPolarityAndTheRemoval) {
-  auto& comms = program.tables().Comms;
-  comms.AutomaticMode = false;
-  comms.CalPort = 0;
-  comms.UseOutputSwitch = false;
-  main.cmdSetup_Click();
+  ChooseManualMode();
   ConnectSimulated(0x0001);
   StartQuietStep(4);
   WhenLive(1, [&] { page.cmdAccept.UserClick(); });

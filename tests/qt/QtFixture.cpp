@@ -41,16 +41,4 @@ void QtFixture::doubleClick(QWidget* widget, QPoint pos) {
   QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
 }
 
-std::filesystem::path ProgramWindowFixture::Screenshot(const char* name) {
-  const std::filesystem::path folder = TARVIX_SCREENSHOTS;
-  std::filesystem::create_directories(folder);
-  return folder / name;
-}
-
-void ProgramWindowFixture::Save(const char* name) {
-  const QImage image = binder().Window()->grab().toImage();
-  ASSERT_FALSE(image.isNull());
-  EXPECT_TRUE(image.save(QString::fromStdString(Screenshot(name).string()))) << name;
-}
-
 }  // namespace tarvix::qt

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/forms/Form.h"
-#include "program/Program.h"
 #include "qt/FormBinder.h"
 #include "qt/QtPlatform.h"
 #include "qt/QtPrinter.h"
@@ -48,21 +47,6 @@ class QtFixture : public ::testing::Test {
   void settle();
   // A double click as the window system delivers it: a click, then a second press that is a double click, and its release.
   static void doubleClick(QWidget* widget, QPoint pos);
-};
-
-// The whole program, started, in its real main window; pictures of the window go under the build folder.
-class ProgramWindowFixture : public ::testing::Test {
- protected:
-  TestQtPlatform platform;
-  Program program{platform};
-  frmTarvix& main = program.MainWindow();
-
-  void SetUp() override { program.Start(); }
-  FormBinder& binder() { return *platform.BinderOf(main.Form()); }
-  QWidget* widget(forms::Control& control) { return binder().WidgetOf(control); }
-  // A file of that name in the pictures folder, which is made when missing.
-  static std::filesystem::path Screenshot(const char* name);
-  void Save(const char* name);
 };
 
 }  // namespace tarvix::qt

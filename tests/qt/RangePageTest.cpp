@@ -1,8 +1,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "program/Program.h"
-#include "tests/qt/QtFixture.h"
+#include "tests/qt/ProgramWindowFixture.h"
 
 namespace tarvix::qt {
 namespace {

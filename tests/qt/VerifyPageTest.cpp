@@ -1,5 +1,5 @@
 #include "tests/qt/PdfTools.h"
-#include "tests/qt/QtFixture.h"
+#include "tests/qt/ProgramWindowFixture.h"
 
 namespace tarvix::qt {
 namespace {

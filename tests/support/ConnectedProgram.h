@@ -3,10 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <functional>
-#include <string>
-#include <vector>
 
 #include "program/Program.h"
 #include "tests/support/CalibratorEmulator.h"
@@ -44,47 +40,12 @@ struct ProgramWithInstruments {
   // Chooses ports and mode as the operator would on the set-up page, then connects.
   void Connect() { main.cmdEstablish.UserClick(); }
 
-  // Calibrator on COM2, meter on COM1, no output switch; the meter's board as `boardWord` says.
-  void ConnectEmulated(std::uint16_t boardWord) {
-    auto& comms = program.tables().Comms;
-    comms.CalPort = 2;
-    comms.DpmPort = 1;
-    comms.AutomaticMode = true;
-    comms.UseOutputSwitch = false;
-    main.cmdSetup_Click();
-    meter.SetWord(0x15, boardWord);
+  // Connects to the built-in simulators, with a simulated meter of the given board word.
+  void ConnectSimulated(std::int32_t boardWord) {
+    main.lblCalOut.UserClick();
+    program.meter().Simulator.SimulatedNvm[0x15] = boardWord;
     Connect();
     ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
-  }
-
-  // As soon as `condition` holds, looked at every 50 ms of virtual time, `action` runs: inside the program's waits,
-  // as an operator's click would.
-  void When(std::function<bool()> condition, std::function<void()> action) {
-    platform.After(50, [this, condition, action] {
-      if (condition()) {
-        action();
-      } else {
-        When(condition, action);
-      }
-    });
-  }
-
-  // Counts as the meter shows them, with three decimals: 80854 is "80.854".
-  static std::string DisplayOf(std::int64_t counts) {
-    char text[32];
-    const std::int64_t magnitude = counts < 0 ? -counts : counts;
-    std::snprintf(text, sizeof text, "%s%lld.%03lld", counts < 0 ? "-" : "", static_cast<long long>(magnitude / 1000),
-                  static_cast<long long>(magnitude % 1000));
-    return text;
-  }
-
-  // The output commands the calibrator received, in order, without their wait.
-  std::vector<std::string> OutputCommands() {
-    std::vector<std::string> outputs;
-    for (const auto& c : calibrator.Commands) {
-      if (c.starts_with("OUT ")) outputs.push_back(c.substr(0, c.find(" ; *WAI")));
-    }
-    return outputs;
   }
 };
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+
+#include "program/Program.h"
+#include "tests/qt/QtFixture.h"
+
+namespace tarvix::qt {
+
+// The started program on the Qt platform: tests click and type into the real main window's widgets and save
+// pictures of it under the build folder's screenshots/.
+class ProgramWindowFixture : public ::testing::Test {
+ protected:
+  TestQtPlatform platform;
+  Program program{platform};
+  frmTarvix& main = program.MainWindow();
+
+  void SetUp() override { program.Start(); }
+  FormBinder& binder() { return *platform.BinderOf(main.Form()); }
+  QWidget* widget(forms::Control& control) { return binder().WidgetOf(control); }
+  // A file of that name in the pictures folder, which is made when missing.
+  static std::filesystem::path Screenshot(const char* name) {
+    const std::filesystem::path folder = TARVIX_SCREENSHOTS;
+    std::filesystem::create_directories(folder);
+    return folder / name;
+  }
+  void Save(const char* name) {
+    const QImage image = binder().Window()->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(QString::fromStdString(Screenshot(name).string()))) << name;
+  }
+};
+
+}  // namespace tarvix::qt
