@@ -37,7 +37,8 @@ class Platform : public forms::TextMeasurer {
   virtual void ShowForm(forms::Form& form) = 0;
   // Shows a form modally; returns when the form is hidden. Events of every window run meanwhile.
   virtual void ShowModal(forms::Form& form) = 0;
-  // The open-file dialog: the chosen path, or nullopt on Cancel. Never changes the working directory.
+  // The open-file dialog: the chosen path (a file that may not exist yet), or nullopt on Cancel. Never changes the
+  // working directory.
   virtual std::optional<std::string> OpenFileDialog() = 0;
   virtual Printer& DefaultPrinter() = 0;
 

@@ -16,7 +16,8 @@ Program::Program(Platform& platform)
       rangeCalibration_(mainWindow_, waits_, flags_, tables_, meter_, calibrator_, range_),
       firstCycleCorrection_(mainWindow_, flags_, tables_, meter_, firstCycle_),
       vfCalibration_(mainWindow_, waits_, tables_, meter_, calibrator_, range_),
-      vfNominalCheck_(mainWindow_, meter_) {
+      vfNominalCheck_(mainWindow_, meter_),
+      verify_(mainWindow_, flags_, tables_, meter_, calibrator_, range_) {
   for (int code : RangeCalibrationPage::RangeStepCodes) {
     mainWindow_.RegisterProcedure({code}, [this] { rangeCalibration_.StartRangeCalibration(); });
   }
@@ -27,6 +28,7 @@ Program::Program(Platform& platform)
   }
   mainWindow_.RegisterProcedure({VFNominalCheckPage::NominalizeStepCode},
                                 [this] { vfNominalCheck_.NominalizeVFWords(); });
+  mainWindow_.RegisterProcedure({VerifyPage::StepCode}, [this] { verify_.StartVerify(); });
 }
 
 void Program::Start() { mainWindow_.Form_Load(); }

@@ -9,6 +9,7 @@
 #include "links/RangeMeasurement.h"
 #include "links/Waits.h"
 #include "mainwindow/frmTarvix.h"
+#include "memtools/VerifyPage.h"
 #include "platform/Platform.h"
 #include "platform/serial/SerialPort.h"
 #include "procedures/FirstCycleCorrectionPage.h"
@@ -42,6 +43,7 @@ class Program {
   FirstCycleCorrectionPage& firstCycleCorrection() { return firstCycleCorrection_; }
   VFCalibrationPage& vfCalibration() { return vfCalibration_; }
   VFNominalCheckPage& vfNominalCheck() { return vfNominalCheck_; }
+  VerifyPage& verify() { return verify_; }
 
  private:
   Platform& platform_;
@@ -62,6 +64,7 @@ class Program {
   FirstCycleCorrectionPage firstCycleCorrection_;
   VFCalibrationPage vfCalibration_;
   VFNominalCheckPage vfNominalCheck_;
+  VerifyPage verify_;
 };
 
 }  // namespace tarvix

@@ -39,7 +39,7 @@ class QtPlatform::InputWatch {
   int fd_;
 };
 
-QtPlatform::QtPlatform() : printer_([this] { return ProgramDirectory(); }) {}
+QtPlatform::QtPlatform() = default;
 
 QtPlatform::~QtPlatform() = default;
 
@@ -128,10 +128,14 @@ void QtPlatform::ShowModal(forms::Form& form) {
 // The dialog starts in the working directory and leaves it as it was: the program finds its files by bare name.
 std::optional<std::string> QtPlatform::OpenFileDialog() {
   const QString workingDirectory = QDir::currentPath();
-  const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), workingDirectory);
+  // The name of a file that does not exist yet may be typed in: what a new file means is the caller's business.
+  QFileDialog dialog(QApplication::activeWindow(), QString(), workingDirectory);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   QDir::setCurrent(workingDirectory);
-  if (chosen.isEmpty()) return std::nullopt;
-  return QFile::encodeName(chosen).toStdString();
+  if (!accepted) return std::nullopt;
+  return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
 }
 
 std::unique_ptr<SerialPort> QtPlatform::CreateSerialPort() { return std::make_unique<TermiosSerialPort>(); }

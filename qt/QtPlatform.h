@@ -7,7 +7,7 @@
 
 #include "platform/Platform.h"
 #include "qt/FormBinder.h"
-#include "qt/PdfPrinter.h"
+#include "qt/QtPrinter.h"
 
 namespace tarvix::qt {
 
@@ -48,7 +48,7 @@ class QtPlatform : public Platform {
 
   std::unordered_map<const forms::Form*, std::unique_ptr<FormBinder>> binders_;
   std::map<int, Watch> watches_;
-  PdfPrinter printer_;
+  QtPrinter printer_;
 };
 
 }  // namespace tarvix::qt

@@ -26,12 +26,16 @@ class ProgramWindowFixture : public ::testing::Test {
     QTest::mouseClick(widget(main.cmdEstablish), Qt::LeftButton);
     ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
   }
-  void Save(const char* name) {
+  // A file of that name in the pictures folder, which is made when missing.
+  static std::filesystem::path Screenshot(const char* name) {
     const std::filesystem::path folder = TARVIX_SCREENSHOTS;
     std::filesystem::create_directories(folder);
+    return folder / name;
+  }
+  void Save(const char* name) {
     const QImage image = binder().Window()->grab().toImage();
     ASSERT_FALSE(image.isNull());
-    EXPECT_TRUE(image.save(QString::fromStdString((folder / name).string()))) << name;
+    EXPECT_TRUE(image.save(QString::fromStdString(Screenshot(name).string()))) << name;
   }
 };
 

@@ -12,16 +12,20 @@
 #include "platform/forms/Form.h"
 #include "qt/FormBinder.h"
 #include "qt/QtPlatform.h"
+#include "qt/QtPrinter.h"
 
 namespace tarvix::qt {
 
-// The Qt platform with its files kept in a temporary folder of the test's own.
+// The Qt platform with its files kept in a temporary folder of the test's own, and a printer that finds no printer
+// set up (a test never prints on the machine's printer): its documents go to their PDF files.
 class TestQtPlatform : public QtPlatform {
  public:
   TestQtPlatform();
   ~TestQtPlatform() override;
   std::string ProgramDirectory() override { return directory.string(); }
+  Printer& DefaultPrinter() override { return printer; }
   std::filesystem::path directory;
+  QtPrinter printer{[] { return QPrinterInfo(); }};
 };
 
 // One form of 6000 x 4500 twips (400 x 300 pixels), shown through the platform.

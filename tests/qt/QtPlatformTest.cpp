@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <fstream>
 
 #include "links/Waits.h"
 #include "platform/forms/CommandButton.h"
@@ -168,26 +167,6 @@ TEST_F(QtPlatformTest, SelfSizingLabelTakesTheSizeItIsDrawnAt) {
   label.setCaption("Connected");
   EXPECT_EQ(label.Width(), platform.MeasureText(label.Font(), "Connected").Width);
   EXPECT_EQ(label.Height(), platform.MeasureText(label.Font(), "Connected").Height);
-}
-
-TEST_F(QtPlatformTest, PrinterWritesTheDocumentAsAPdfInTheProgramDirectory) {
-  Printer& printer = platform.DefaultPrinter();
-  printer.SetFont("Courier New", 10);
-  printer.SetUnderline(true);
-  printer.Print("VERIFICATION REPORT");
-  printer.SetUnderline(false);
-  printer.EndLine();
-  printer.Print("Range");
-  printer.Tab(20);
-  printer.Print("PASS");
-  printer.EndDoc();
-  const std::string file = static_cast<PdfPrinter&>(printer).LastFile();
-  ASSERT_FALSE(file.empty());
-  EXPECT_EQ(std::filesystem::path(file).parent_path(), platform.directory);
-  std::ifstream in(file, std::ios::binary);
-  std::string head(4, '\0');
-  in.read(head.data(), 4);
-  EXPECT_EQ(head, "%PDF");
 }
 
 TEST_F(QtPlatformTest, SerialPortsAreTerminalDevicesClosedUntilOpened) {

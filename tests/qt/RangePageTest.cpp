@@ -83,9 +83,7 @@ TEST_F(RangePageTest, DrawingsOfTheBoardsAreSaved) {
     ASSERT_TRUE(window.fraCalib(4).Visible());
     FormBinder& view = *qtPlatform.BinderOf(window.Form());
     EXPECT_TRUE(view.WidgetOf(window.fraInputs)->isVisible());
-    const std::filesystem::path folder = TARVIX_SCREENSHOTS;
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(view.Window()->grab().toImage().save(QString::fromStdString((folder / c.picture).string())));
+    EXPECT_TRUE(view.Window()->grab().toImage().save(QString::fromStdString(Screenshot(c.picture).string())));
   }
 }
 

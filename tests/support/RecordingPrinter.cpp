@@ -16,7 +16,8 @@ void RecordingPrinter::Print(std::string_view text) { Current.append(text); }
 
 void RecordingPrinter::Tab(int column) {
   const std::size_t target = column > 1 ? static_cast<std::size_t>(column - 1) : 0;
-  if (Current.size() < target) Current.resize(target, ' ');
+  if (Current.size() > target) EndLine();
+  Current.resize(target, ' ');
 }
 
 void RecordingPrinter::EndLine() {
@@ -24,10 +25,14 @@ void RecordingPrinter::EndLine() {
   Current.clear();
 }
 
-void RecordingPrinter::EndDoc() {
+PrintOutcome RecordingPrinter::EndDoc(const std::string& fallbackPdf) {
   if (!Current.empty()) EndLine();
   Events.push_back("enddoc");
   ++Documents;
+  LastFallbackPdf = fallbackPdf;
+  PrintOutcome outcome = Outcome;
+  if (outcome.result == PrintOutcome::Result::SavedAsPdf) outcome.destination = fallbackPdf;
+  return outcome;
 }
 
 }  // namespace tarvix::testing

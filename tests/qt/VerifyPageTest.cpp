@@ -1,0 +1,64 @@
+#include "tests/qt/PdfTools.h"
+#include "tests/qt/ProgramWindowFixture.h"
+
+namespace tarvix::qt {
+namespace {
+
+// The verification page in the real main window with the built-in simulators: a DC range verified by mouse clicks,
+// the report printed (to its PDF: the test machine has no printer), and pictures of the page and of the report.
+class VerifyPageTest : public ProgramWindowFixture {
+ protected:
+  VerifyPage& page = program.verify();
+
+  void Click(forms::Control& control) {
+    ASSERT_TRUE(widget(control)->isEnabled()) << control.Name();
+    QTest::mouseClick(widget(control), Qt::LeftButton);
+  }
+};
+
+TEST_F(VerifyPageTest, DcRangeIsVerifiedAndItsReportPrinted) {
+  ASSERT_TRUE(main.lblCalOut.UserClick());
+  QTest::mouseClick(widget(main.cmdEstablish), Qt::LeftButton);
+  ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
+  // The simulated meter reads what the range step before the verification aimed it at.
+  program.range().DesiredCounts = 80000;
+  Click(main.cmdCalib(15));
+  ASSERT_TRUE(main.fraCalib(VerifyPage::CalibPage).Visible());
+  EXPECT_TRUE(widget(page.txtDpmID)->hasFocus());
+  Save("verify-dc-start.png");
+
+  QTest::keyClicks(widget(page.txtDpmID), "Unit 17");
+  // The keyboard walks the file controls in the order they stand on the page.
+  QTest::keyClick(widget(page.txtDpmID), Qt::Key_Tab);
+  EXPECT_TRUE(page.cmdFileSpec.HasFocus());
+  QTest::keyClick(widget(page.cmdFileSpec), Qt::Key_Backtab);
+  QTest::keyClick(widget(page.txtDpmID), Qt::Key_Backtab);
+  EXPECT_TRUE(page.chkTempFile.HasFocus());
+  Click(page.chkTempFile);
+  EXPECT_EQ(page.lblFileSpec.Caption(), "Vfy$Temp.txt");
+  Click(page.cmdVfyReady);
+  Save("verify-dc-settle.png");
+  Click(page.cmdVfyOK);
+  Click(page.cmdVfyOK);
+  EXPECT_EQ(page.lblVfyRdg(0).Caption(), "+80000");
+  EXPECT_EQ(page.lblVfyRdg(1).Caption(), "-80000");
+  EXPECT_TRUE(widget(page.cmdVfyReady)->hasFocus());
+  Save("verify-dc-next-range.png");
+
+  Click(page.cmdVfyPrint);
+  const std::filesystem::path pdf = platform.directory / "Vfy$Temp.txt.pdf";
+  EXPECT_EQ(main.lblInst(VerifyPage::InstructionIndex).Caption(),
+            "No printer is set up: the report was saved as\r\n" + pdf.string());
+  Save("verify-dc-printed.png");
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const auto text = PdfText(pdf);
+  ASSERT_TRUE(text) << "pdftotext (poppler-utils) could not read " << pdf;
+  EXPECT_NE(text->find("DPM ID = Unit 17"), std::string::npos) << *text;
+  EXPECT_NE(text->find("File Name = Vfy$Temp.txt"), std::string::npos) << *text;
+  EXPECT_NE(text->find(" +DC   +80000"), std::string::npos) << *text;
+  EXPECT_NE(text->find(" -DC   -80000"), std::string::npos) << *text;
+  EXPECT_TRUE(SavePdfFirstPage(pdf, Screenshot("verify-dc-report.png")));
+}
+
+}  // namespace
+}  // namespace tarvix::qt
