@@ -17,7 +17,10 @@ Program::Program(Platform& platform)
       firstCycleCorrection_(mainWindow_, flags_, tables_, meter_, firstCycle_),
       vfCalibration_(mainWindow_, waits_, tables_, meter_, calibrator_, range_),
       vfNominalCheck_(mainWindow_, meter_),
-      verify_(mainWindow_, flags_, tables_, meter_, calibrator_, range_) {
+      verify_(mainWindow_, flags_, tables_, meter_, calibrator_, range_),
+      nvmValuePanel_(mainWindow_, tables_),
+      nvmInit_(mainWindow_, waits_, flags_, tables_, meter_, nvmValuePanel_),
+      sendFile_(mainWindow_, flags_, tables_, meter_, calibrator_, range_, nvmValuePanel_) {
   for (int code : RangeCalibrationPage::RangeStepCodes) {
     mainWindow_.RegisterProcedure({code}, [this] { rangeCalibration_.StartRangeCalibration(); });
   }
@@ -29,6 +32,8 @@ Program::Program(Platform& platform)
   mainWindow_.RegisterProcedure({VFNominalCheckPage::NominalizeStepCode},
                                 [this] { vfNominalCheck_.NominalizeVFWords(); });
   mainWindow_.RegisterProcedure({VerifyPage::StepCode}, [this] { verify_.StartVerify(); });
+  mainWindow_.RegisterProcedure({NvmInitPage::StepCode}, [this] { nvmInit_.StartInitNvm(); });
+  mainWindow_.RegisterProcedure({SendFilePage::StepCode}, [this] { sendFile_.StartSendFile(); });
 }
 
 void Program::Start() { mainWindow_.Form_Load(); }

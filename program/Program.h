@@ -9,6 +9,9 @@
 #include "links/RangeMeasurement.h"
 #include "links/Waits.h"
 #include "mainwindow/frmTarvix.h"
+#include "memtools/NvmInitPage.h"
+#include "memtools/NvmValuePanel.h"
+#include "memtools/SendFilePage.h"
 #include "memtools/VerifyPage.h"
 #include "platform/Platform.h"
 #include "platform/serial/SerialPort.h"
@@ -44,6 +47,9 @@ class Program {
   VFCalibrationPage& vfCalibration() { return vfCalibration_; }
   VFNominalCheckPage& vfNominalCheck() { return vfNominalCheck_; }
   VerifyPage& verify() { return verify_; }
+  NvmValuePanel& nvmValuePanel() { return nvmValuePanel_; }
+  NvmInitPage& nvmInit() { return nvmInit_; }
+  SendFilePage& sendFile() { return sendFile_; }
 
  private:
   Platform& platform_;
@@ -65,6 +71,9 @@ class Program {
   VFCalibrationPage vfCalibration_;
   VFNominalCheckPage vfNominalCheck_;
   VerifyPage verify_;
+  NvmValuePanel nvmValuePanel_;  // shown by the two pages after it
+  NvmInitPage nvmInit_;
+  SendFilePage sendFile_;
 };
 
 }  // namespace tarvix

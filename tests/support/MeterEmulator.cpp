@@ -178,6 +178,7 @@ std::string MeterEmulator::run(char letter, int count, int address, std::string_
       restarts = !suffixZ;
       if (!allHex(data, 4 * static_cast<std::size_t>(count))) return {};
       for (int i = 0; i < count; ++i) {
+        if (WornWord && WornWord(static_cast<int>(cell(address, i)))) continue;
         words_[cell(address, i)] = static_cast<std::uint16_t>(hexNumber(data.substr(4 * static_cast<std::size_t>(i), 4)));
       }
       return {};

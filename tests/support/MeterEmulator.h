@@ -54,6 +54,8 @@ class MeterEmulator : public SerialDevice {
   // When set, B1 answers this display of the memory instead: a meter whose reading follows its calibration words.
   // Called with the emulator locked: it must not call back into the emulator.
   std::function<std::string(const std::array<std::uint16_t, 256>& words)> Display;
+  // A worn cell: a write to a word for which this is true leaves the word as it was. Called with the emulator locked.
+  std::function<bool(int address)> WornWord;
   std::string RestartOutput;          // sent after an X or W without "Z" (a counter announcing its restart)
   std::int64_t RestartOutputDelayMs = 1000;
 
