@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/memtools/SendFilePageFixture.h"
+
+namespace tarvix {
+namespace {
+
+namespace colours = forms::colours;
+
+TEST_F(SendFilePageFixture, DataFileWrittenThenTheMeterTestedOnItsRange) {
+  // Anything after the first item is not read; a control field without the mark is not kept.
+  const std::string image = Image("01", "61", "ABCDEF01");
+  WriteFile(InDirectory("kpz1.dpm"), image + "0123,remarks\r\nsecond line\r\n");
+  ConnectEmulated(0x0001);
+  meter.DisplayText = " 1.9987";
+  StartSendFile();
+
+  EXPECT_EQ(page.lblSF(0).Caption(), "SEND FILE");
+  EXPECT_EQ(page.lblSFileName.Caption(), "kpz1.dpm");
+  EXPECT_EQ(Status(), kSendReadyText);
+  EXPECT_EQ(StatusBox(), colours::Cyan);
+  EXPECT_FALSE(page.lblSFStatus(1).Visible());
+  EXPECT_TRUE(page.cmdSendFile.Enabled());
+  EXPECT_TRUE(page.cmdSendFile.HasFocus());
+  EXPECT_EQ(page.cmdSendFile.Caption(), "Start");
+  EXPECT_FALSE(page.cmdSFSkipOK.Visible());
+  EXPECT_FALSE(ReadingsShown());
+  EXPECT_TRUE(main.cmdCalib(1).Enabled());  // the procedure buttons stay free until Start
+  EXPECT_EQ(page.SendFileImage, image.substr(0, 12) + "00000000" + image.substr(20) + "0123");
+  EXPECT_EQ(main.fraNVMemVals.Left(), NvmValuePanel::ShownLeft);
+  EXPECT_EQ(panel.lblMemVal(0).Caption(), "S/C TYPE = DC");
+  EXPECT_EQ(panel.lblMemVal(1).Caption(), "DC 2 V");
+
+  const std::size_t before = meter.Commands().size();
+  ASSERT_TRUE(page.cmdSendFile.UserClick());
+  const std::vector<std::string> writes = {
+      "W31D" + image.substr(0, 12) + "Z",
+      "WP18" + image.substr(20, 100) + "Z",
+      "W238" + image.substr(120, 8) + "Z",
+      "WD76" + image.substr(128, 52),
+  };
+  EXPECT_EQ(CommandsFrom(before), writes);
+  EXPECT_EQ(meter.WordsHex(0x18, 25), image.substr(20, 100));
+  EXPECT_EQ(meter.WordsHex(0x76, 13), image.substr(128, 52));
+
+  // The test is offered: the drawings in place of the panel, the input off.
+  EXPECT_EQ(Status(), kSendTestText);
+  EXPECT_EQ(page.cmdSendFile.Caption(), "Test");
+  EXPECT_EQ(page.cmdSFSkipOK.Caption(), "Skip");
+  EXPECT_TRUE(page.cmdSFSkipOK.Visible());
+  EXPECT_TRUE(page.cmdSendFile.HasFocus());
+  EXPECT_EQ(main.fraNVMemVals.Left(), forms::ParkedLeft);
+  EXPECT_NE(main.fraJumperBlock(main.CurrentJumperBlock).Left(), forms::ParkedLeft);
+  EXPECT_FALSE(main.cmdCalib(1).Enabled());
+  EXPECT_FALSE(page.cmdSFBrowse.Enabled());
+
+  // Test: the file's range applied, the meter's reading shown live until OK.
+  bool liveReading = false;
+  When([&] { return page.lblSFReading(1).Caption() == "1.9987"; },
+       [&] {
+         liveReading = Status() == kSendVerifyText && calibrator.Operating && page.cmdSFSkipOK.Caption() == "OK";
+         ASSERT_TRUE(page.cmdSFSkipOK.UserClick());
+       });
+  ASSERT_TRUE(page.cmdSendFile.UserClick());
+  EXPECT_TRUE(liveReading);
+  EXPECT_EQ(page.lblSFReading(0).Caption(), "2.0");
+  const auto outputs = OutputCommands();
+  ASSERT_GE(outputs.size(), 2u);
+  EXPECT_EQ(outputs[outputs.size() - 2], "OUT 2 V ; OPER");
+  EXPECT_EQ(outputs.back(), "OUT 0 V, 0 Hz ; STBY");
+  EXPECT_FALSE(calibrator.Operating);
+  EXPECT_EQ(main.lblFlag.Caption(), "SAFE");
+
+  EXPECT_EQ(Status(), kSendCompleteText);
+  EXPECT_EQ(StatusBox(), colours::Green);
+  EXPECT_FALSE(ReadingsShown());
+  EXPECT_EQ(main.fraNVMemVals.Left(), NvmValuePanel::ShownLeft);
+  EXPECT_EQ(main.fraJumperBlock(main.CurrentJumperBlock).Left(), forms::ParkedLeft);
+  EXPECT_EQ(main.fraInputs.Left(), forms::ParkedLeft);
+  EXPECT_FALSE(page.cmdSendFile.Enabled());
+  EXPECT_FALSE(page.cmdSFSkipOK.Enabled());
+  EXPECT_TRUE(main.cmdCalib(1).Enabled());
+}
+
+TEST_F(SendFilePageFixture, ExtendedFileAskedFirstAndMarkedAfterTheWords) {
+  // An LC range the board has no test for: the page is done right after the writes.
+  const std::string image = Image("03", "60", "Z1100000");
+  WriteFile(InDirectory("kpz3.dpm"), image);
+  ConnectEmulated(0x0003);
+  StartSendFile();
+  EXPECT_EQ(page.SendFileImage, image);
+  EXPECT_TRUE(panel.lblMemVal(NvmValuePanel::ExtendedLabel).Visible());
+  EXPECT_EQ(panel.lblMemVal(1).Caption(), "???");
+
+  // Cancelled, nothing is written and Start stays offered.
+  std::size_t before = meter.Commands().size();
+  platform.AnswerNextMsgBox(MsgBoxResult::Cancel);
+  ASSERT_TRUE(page.cmdSendFile.UserClick());
+  ASSERT_EQ(platform.MessageBoxes.size(), 1u);
+  EXPECT_EQ(platform.MessageBoxes[0].Text, "This meter will be initialized as an EXTENDED Meter.");
+  EXPECT_EQ(platform.MessageBoxes[0].Title, "Extended Meter");
+  EXPECT_EQ(platform.MessageBoxes[0].Icon, MsgBoxIcon::Exclamation);
+  EXPECT_EQ(platform.MessageBoxes[0].Buttons, MsgBoxButtons::OKCancel);
+  EXPECT_EQ(meter.Commands().size(), before);
+  EXPECT_EQ(Status(), kSendReadyText);
+  EXPECT_TRUE(page.cmdSendFile.Enabled());
+
+  platform.AnswerNextMsgBox(MsgBoxResult::OK);
+  ASSERT_TRUE(page.cmdSendFile.UserClick());
+  const std::vector<std::string> writes = {
+      "W31D" + image.substr(0, 12) + "Z", "WP18" + image.substr(20, 100) + "Z", "W238" + image.substr(120, 8) + "Z",
+      "WD76" + image.substr(128, 52),     "F13580",                             "W17F8000",
+  };
+  EXPECT_EQ(CommandsFrom(before), writes);
+  EXPECT_EQ(meter.Byte(0x35), 0x80);
+  EXPECT_EQ(meter.Word(0x7F), 0x8000);
+  EXPECT_EQ(Status(), kSendCompleteText);
+  EXPECT_FALSE(page.cmdSFSkipOK.Visible());
+  EXPECT_FALSE(page.cmdSendFile.Enabled());
+  EXPECT_TRUE(main.cmdCalib(1).Enabled());
+}
+
+TEST_F(SendFilePageFixture, ThermocoupleBoardKeepsWords1DTo1BAndSkipLeavesTheCalibratorAlone) {
+  const std::string image = Image("31", "41", "00000000");
+  WriteFile(InDirectory("kpzTC.dpm"), image);
+  ConnectEmulated(0x0031);
+  ASSERT_EQ(program.tables().CurrentSCType, 3);
+  StartSendFile();
+  std::size_t before = meter.Commands().size();
+  ASSERT_TRUE(page.cmdSendFile.UserClick());
+  const auto writes = CommandsFrom(before);
+  ASSERT_FALSE(writes.empty());
+  EXPECT_TRUE(writes[0].starts_with("WP18")) << writes[0];
+  EXPECT_EQ(Status(), kSendTestText);
+
+  const std::size_t calibratorCommands = calibrator.Commands.size();
+  ASSERT_TRUE(page.cmdSFSkipOK.UserClick());
+  EXPECT_EQ(calibrator.Commands.size(), calibratorCommands);
+  EXPECT_EQ(Status(), kSendCompleteText);
+  EXPECT_EQ(main.fraNVMemVals.Left(), NvmValuePanel::ShownLeft);
+  EXPECT_TRUE(main.cmdCalib(1).Enabled());
+}
+
+TEST_F(SendFilePageFixture, ThermocoupleTestAppliesZeroCelsius) {
+  WriteFile(InDirectory("kpzTC.dpm"), Image("31", "41", "00000000"));
+  ConnectEmulated(0x0031);
+  StartSendFile();
+  ASSERT_TRUE(page.cmdSendFile.UserClick());
+  When([&] { return !page.lblSFReading(1).Caption().empty(); }, [&] { ASSERT_TRUE(page.cmdSFSkipOK.UserClick()); });
+  ASSERT_TRUE(page.cmdSendFile.UserClick());
+  EXPECT_EQ(page.lblSFReading(0).Caption(), "0.0");
+  const auto outputs = OutputCommands();
+  ASSERT_GE(outputs.size(), 2u);
+  EXPECT_EQ(outputs[outputs.size() - 2], "OUT 0 CEL ; OPER");
+  EXPECT_FALSE(calibrator.Operating);
+}
+
+TEST_F(SendFilePageFixture, SimulatedMeterShowsTheDesiredValue) {
+  WriteFile(InDirectory("kpz1.dpm"), Image("01", "60", "00000000"));
+  ConnectSimulated(0x0001);
+  StartSendFile();
+  ASSERT_TRUE(page.cmdSendFile.UserClick());
+  ASSERT_TRUE(page.cmdSendFile.UserClick());
+  EXPECT_EQ(page.lblSFReading(0).Caption(), "200.0");
+  EXPECT_EQ(page.lblSFReading(1).Caption(), "200.0");
+  EXPECT_EQ(Status(), kSendVerifyText);
+  ASSERT_TRUE(page.cmdSFSkipOK.UserClick());
+  EXPECT_EQ(Status(), kSendCompleteText);
+}
+
+TEST_F(SendFilePageFixture, BadFilesAreRefusedAndNothingIsWritten) {
+  const std::string good = Image("01", "61", "00000000");
+  auto with = [&](std::size_t at, const std::string& text) {
+    std::string image = good;
+    image.replace(at, text.size(), text);
+    return image;
+  };
+  const struct {
+    const char* name;
+    std::string content;  // written as kpz1.dpm; "<none>" no file, "<folder>" a folder of that name
+    std::string error;
+  } cases[] = {
+      {"missing", "<none>", "Unable to open file"},
+      {"folder", "<folder>", "Unable to open file"},
+      {"empty", "", "Error reading file"},
+      {"short", good.substr(0, 179), "File format error"},
+      {"short before comma", good.substr(0, 100) + "," + good, "File format error"},
+      {"lower case", with(40, "a"), "File format error"},
+      {"not hex", with(100, "G"), "File format error"},
+      {"Z without 1", with(12, "Z2"), "File format error"},
+      {"Z elsewhere", with(29, "Z1"), "File format error"},
+      {"another tab", with(54, "40"), "Specified file does not apply to DC"},
+      {"unknown board", with(34, "99"), "Specified file does not apply to DC"},
+  };
+  ConnectEmulated(0x0001);
+  for (const auto& c : cases) {
+    const auto path = InDirectory("kpz1.dpm");
+    std::filesystem::remove_all(path);
+    if (c.content == "<folder>") {
+      std::filesystem::create_directory(path);
+    } else if (c.content != "<none>") {
+      WriteFile(path, c.content);
+    }
+    const std::size_t before = meter.Commands().size();
+    StartSendFile();
+    EXPECT_EQ(Status(), c.error + kBrowseLine) << c.name;
+    EXPECT_EQ(StatusBox(), colours::Red) << c.name;
+    EXPECT_FALSE(page.cmdSendFile.Enabled()) << c.name;
+    EXPECT_FALSE(page.cmdSendFile.UserClick()) << c.name;
+    page.cmdSendFile_Click();  // even from code nothing is sent
+    EXPECT_EQ(panel.lblMemVal(0).Caption(), "S/C TYPE = ") << c.name;
+    EXPECT_EQ(meter.Commands().size(), before) << c.name;
+    EXPECT_TRUE(page.cmdSFBrowse.Enabled()) << c.name;
+  }
+}
+
+TEST_F(SendFilePageFixture, BrowsedFileRememberedByNameInTheProgramsFolderAndWholeElsewhere) {
+  ConnectEmulated(0x0001);
+  const std::string image = Image("01", "60", "00000000");
+  StartSendFile();  // no kpz1.dpm yet
+  ASSERT_EQ(Status(), std::string("Unable to open file") + kBrowseLine);
+
+  // Cancelled: file, panel and status stay as they were.
+  ASSERT_TRUE(page.cmdSFBrowse.UserClick());
+  EXPECT_EQ(Status(), std::string("Unable to open file") + kBrowseLine);
+  EXPECT_EQ(page.lblSFileName.Caption(), "kpz1.dpm");
+
+  const auto elsewhere = platform.Directory / "boards";
+  std::filesystem::create_directory(elsewhere);
+  WriteFile(elsewhere / "meter 7.dpm", image);
+  platform.AnswerNextFileDialog((elsewhere / "meter 7.dpm").string());
+  ASSERT_TRUE(page.cmdSFBrowse.UserClick());
+  EXPECT_EQ(page.lblSFileName.Caption(), "meter 7.dpm");
+  EXPECT_EQ(Status(), kSendReadyText);
+  ASSERT_TRUE(page.cmdSendFile.UserClick());
+  ASSERT_TRUE(page.cmdSFSkipOK.UserClick());
+  EXPECT_EQ(program.tables().Settings.SFNames[0], (elsewhere / "meter 7.dpm").string());
+  EXPECT_EQ(program.tables().Ini.GetIniValue("SFNames", "DC"), (elsewhere / "meter 7.dpm").string());
+
+  WriteFile(InDirectory("mine.dpm"), image);
+  StartSendFile();
+  EXPECT_EQ(page.lblSFileName.Caption(), "meter 7.dpm");
+  platform.AnswerNextFileDialog(InDirectory("mine.dpm").string());
+  ASSERT_TRUE(page.cmdSFBrowse.UserClick());
+  ASSERT_TRUE(page.cmdSendFile.UserClick());
+  ASSERT_TRUE(page.cmdSFSkipOK.UserClick());
+  EXPECT_EQ(program.tables().Settings.SFNames[0], "mine.dpm");
+  EXPECT_EQ(program.tables().Ini.GetIniValue("SFNames", "DC"), "mine.dpm");
+}
+
+// A path the settings file could not give back whole is used for this run and never written into it.
+TEST_F(SendFilePageFixture, PathWithACommaIsUsedButNotStored) {
+  ConnectEmulated(0x0001);
+  const auto folder = platform.Directory / "a,b";
+  std::filesystem::create_directory(folder);
+  WriteFile(folder / "x.dpm", Image("01", "60", "00000000"));
+  StartSendFile();
+  platform.AnswerNextFileDialog((folder / "x.dpm").string());
+  ASSERT_TRUE(page.cmdSFBrowse.UserClick());
+  const std::size_t before = meter.Commands().size();
+  ASSERT_TRUE(page.cmdSendFile.UserClick());
+  EXPECT_GT(meter.Commands().size(), before);
+  EXPECT_EQ(program.tables().Settings.SFNames[0], (folder / "x.dpm").string());
+  EXPECT_NE(program.tables().Ini.GetIniValue("SFNames", "DC"), (folder / "x.dpm").string());
+  ASSERT_TRUE(page.cmdSFSkipOK.UserClick());
+}
+
+}  // namespace
+}  // namespace tarvix
