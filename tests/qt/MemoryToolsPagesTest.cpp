@@ -2,7 +2,6 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPushButton>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <fstream>
@@ -21,18 +20,17 @@ class MemoryToolsPagesTest : public ProgramWindowFixture {
     ASSERT_TRUE(widget(control)->isEnabled()) << control.Name();
     QTest::mouseClick(widget(control), Qt::LeftButton);
   }
-  // The operator types `path` into the file dialog that the next click opens, once it is up, and clicks Open.
+  // The operator picks `path` in the file dialog that the next click opens, once it is up, and clicks Open.
   static void ChooseInFileDialogSoon(const std::filesystem::path& path) {
     QTimer::singleShot(50, [path] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       if (dialog == nullptr) return ChooseInFileDialogSoon(path);
-      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
       auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
-      if (name == nullptr || buttons == nullptr) {
+      if (buttons == nullptr) {
         ADD_FAILURE() << "not the widget file dialog";
         return dialog->reject();
       }
-      QTest::keyClicks(name, QString::fromStdString(path.string()));
+      dialog->selectFile(QString::fromStdString(path.string()));
       QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
     });
   }
