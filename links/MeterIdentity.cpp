@@ -2,6 +2,7 @@
 
 #include "links/MeterLink.h"
 #include "platform/Text.h"
+#include "tables/BoardTypes.h"
 
 namespace tarvix {
 
@@ -52,13 +53,7 @@ std::string revisionText(int r) {
 
 int scTypeForBoard(const std::string& board, const std::string& rangeCode) {
   if (board == "01") return !rangeCode.empty() && (rangeCode[0] == '4' || rangeCode[0] == '5') ? 7 : 0;
-  if (board == "02") return 1;
-  if (board == "12") return 5;
-  if (board == "22") return 6;
-  if (board == "03") return 2;
-  if (board == "31") return 3;
-  if (board == "41") return 8;
-  return -1;
+  return SCTypeOfBoardCode(board);
 }
 
 // A thermocouple board is told from a temperature board by the range: "6x" ranges sit on board "01".

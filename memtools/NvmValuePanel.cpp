@@ -101,13 +101,7 @@ void NvmValuePanel::ClearNvmValueLabels() {
 int NvmValuePanel::PanelBoardType(std::string_view board, char rangeFirst, int currentTab) {
   if (board == "00") return 4;
   if (board == "01") return rangeFirst == '4' || (rangeFirst == '6' && currentTab == kTCTab) ? 7 : 0;
-  if (board == "02") return 1;
-  if (board == "12") return 5;
-  if (board == "22") return 6;
-  if (board == "03") return 2;
-  if (board == "31") return 3;
-  if (board == "41") return 8;
-  return -1;
+  return SCTypeOfBoardCode(board);
 }
 
 void NvmValuePanel::append(int label, const std::string& value) {

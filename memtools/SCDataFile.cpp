@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/ItemReader.h"
+#include "tables/BoardTypes.h"
 
 namespace tarvix {
 
@@ -54,13 +55,7 @@ int SCDataFile::BoardType(std::string_view image) {
     if (range == 'E') return 8;
     return -1;
   }
-  if (board == "02") return 1;
-  if (board == "12") return 5;
-  if (board == "22") return 6;
-  if (board == "03") return 2;
-  if (board == "31") return 3;
-  if (board == "41") return 8;
-  return -1;
+  return SCTypeOfBoardCode(board);
 }
 
 }  // namespace tarvix

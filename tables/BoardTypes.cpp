@@ -13,4 +13,14 @@ int SCTypeIndex(std::string_view name) {
   return -1;
 }
 
+int SCTypeOfBoardCode(std::string_view board) {
+  if (board == "02") return 1;
+  if (board == "12") return 5;
+  if (board == "22") return 6;
+  if (board == "03") return 2;
+  if (board == "31") return 3;
+  if (board == "41") return 8;
+  return -1;
+}
+
 }  // namespace tarvix

@@ -20,6 +20,10 @@ std::string SCTypeName(int t);
 // The index of the first type named exactly `name` (case-sensitive), -1 when none is.
 int SCTypeIndex(std::string_view name);
 
+// The board type of a board code whose type it alone decides ("02" AC, "12" AC2, "22" AC3, "03" LC, "31" TC,
+// "41" RTD); -1 for any other code, among them "01", whose DC, Temp and RTD boards are told apart by their range.
+int SCTypeOfBoardCode(std::string_view board);
+
 // The degree sign as one byte, 176, of the program's single-byte text (the renderer reads texts as Latin-1), and
 // the endings of Celsius and Fahrenheit names.
 inline constexpr std::string_view DegSign = "\xB0";
