@@ -270,3 +270,64 @@ TEST_F(SendFilePageFixture, PathWithACommaIsUsedButNotStored) {
 
 }  // namespace
 }  // namespace tarvix
+
+namespace tarvix {
+namespace {
+
+struct DesiredCase {
+  std::int32_t boardWord;
+  const char* board;
+  const char* range;
+  const char* desired;
+};
+
+class SendFileDesiredTest : public SendFilePageFixture, public ::testing::WithParamInterface<DesiredCase> {};
+
+// The value the meter should show for the file's range, set beside the simulated meter's reading.
+TEST_P(SendFileDesiredTest, DesiredValueOfTheFilesRange) {
+  const DesiredCase& c = GetParam();
+  ConnectSimulated(c.boardWord);
+  const int sc = program.tables().CurrentSCType;
+  WriteFile(InDirectory(program.tables().Settings.SFNames.at(static_cast<std::size_t>(sc))),
+            Image(c.board, c.range, "00000000"));
+  StartSendFile();
+  ASSERT_EQ(Status(), kSendReadyText);
+  ASSERT_TRUE(page.cmdSendFile.UserClick());
+  ASSERT_TRUE(page.cmdSendFile.UserClick());
+  EXPECT_EQ(page.lblSFReading(0).Caption(), c.desired);
+  EXPECT_EQ(page.lblSFReading(1).Caption(), c.desired);
+  ASSERT_TRUE(page.cmdSFSkipOK.UserClick());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, SendFileDesiredTest,
+                         ::testing::Values(DesiredCase{0x0002, "02", "81", "2.0"},     // AC: without its frequency
+                                           DesiredCase{0x0041, "41", "53", "840.0"},   // RTD: the top temperature
+                                           DesiredCase{0x0041, "41", "E0", "20.0"}));  // RTD resistance range
+
+TEST_F(SendFilePageFixture, AC3TestOfferedWithTheCableReminder) {
+  ConnectEmulated(0x0022);
+  ASSERT_EQ(program.tables().CurrentSCType, 6);
+  WriteFile(InDirectory("kpz2_3W.dpm"), Image("22", "81", "00000000"));
+  StartSendFile();
+  ASSERT_TRUE(page.cmdSendFile.UserClick());
+  EXPECT_EQ(Status(), kSendTestText);
+  forms::Label& cable = page.lblSFStatus(1);
+  forms::Shape& box = page.shpSFStatus(1);
+  ASSERT_TRUE(cable.Visible());
+  EXPECT_TRUE(cable.Caption().starts_with("Verify that the ")) << cable.Caption();
+  EXPECT_EQ(cable.Left(), 3420 - text::RoundHalfEven(cable.Width() / 2.0));
+  EXPECT_EQ(cable.Top(), 3800);
+  EXPECT_EQ(box.Left(), cable.Left() - 100);
+  EXPECT_EQ(box.Top(), 3700);
+  EXPECT_EQ(box.Width(), cable.Width() + 200);
+  EXPECT_TRUE(box.Visible());
+  // Once announced, the same cable is not asked for again.
+  ASSERT_TRUE(page.cmdSFSkipOK.UserClick());
+  EXPECT_FALSE(cable.Visible());
+  StartSendFile();
+  ASSERT_TRUE(page.cmdSendFile.UserClick());
+  EXPECT_FALSE(cable.Visible());
+}
+
+}  // namespace
+}  // namespace tarvix
