@@ -155,6 +155,18 @@ TEST_F(NvmInitTest, CancelEndsAFailingLoopAfterThePassUnderWay) {
   EXPECT_FALSE(program.flags().CancelRequested);
 }
 
+// Quit clicked while the image goes to the meter waits until the whole image is written.
+TEST_F(NvmInitTest, QuitInsideTheWritesEndsOnlyOnceTheImageIsWritten) {
+  ConnectEmulated(0x0001);
+  StartInit();
+  When([&] { return CommandCount("W1750000Z") == 1; }, [&] { EXPECT_TRUE(main.cmdQuit.UserClick()); });
+  EXPECT_THROW(page.cmdInitStartRetry.UserClick(), testing::ProgramEnded);
+  // Both halves of the image reached the meter, and Quit (which sets SCALE back to 1) came after them.
+  EXPECT_EQ(CommandCount("WS1B" + page.InitTargetImage.substr(116) + "Z"), 1);
+  EXPECT_EQ(CommandCount("WT38" + page.InitTargetImage.substr(0, 116)), 1);
+  EXPECT_EQ(CommandCount("X175Z"), 0);
+}
+
 TEST_F(NvmInitTest, VFImageWithItsCalibrationValuesFirst) {
   ConnectEmulatedVF();
   StartInit();
