@@ -17,7 +17,9 @@ Program::Program(Platform& platform)
       firstCycleCorrection_(mainWindow_, flags_, tables_, meter_, firstCycle_),
       vfCalibration_(mainWindow_, waits_, tables_, meter_, calibrator_, range_),
       vfNominalCheck_(mainWindow_, meter_),
-      verify_(mainWindow_, flags_, tables_, meter_, calibrator_, range_) {
+      verify_(mainWindow_, flags_, tables_, meter_, calibrator_, range_),
+      anaCal_(waits_, meter_, tables_),
+      anaCalPage_(mainWindow_, flags_, tables_, meter_, anaCal_) {
   for (int code : RangeCalibrationPage::RangeStepCodes) {
     mainWindow_.RegisterProcedure({code}, [this] { rangeCalibration_.StartRangeCalibration(); });
   }
@@ -29,6 +31,13 @@ Program::Program(Platform& platform)
   mainWindow_.RegisterProcedure({VFNominalCheckPage::NominalizeStepCode},
                                 [this] { vfNominalCheck_.NominalizeVFWords(); });
   mainWindow_.RegisterProcedure({VerifyPage::StepCode}, [this] { verify_.StartVerify(); });
+  mainWindow_.SetupAnaCalPage = [this] { anaCalPage_.SetupAnaCalPage(); };
+  mainWindow_.RegisterProcedure({AnaCalPage::InitNvmemStep}, [this] { anaCalPage_.RunInitNvmem(); });
+  for (int code = AnaCalPage::FirstPointStep; code <= AnaCalPage::LastPointStep; ++code) {
+    mainWindow_.RegisterProcedure({code}, [this] { anaCalPage_.SelectCalPoint(); });
+  }
+  mainWindow_.RegisterProcedure({AnaCalPage::ReCalibrateStep}, [this] { anaCalPage_.RunReCalibrate(); });
+  mainWindow_.RegisterProcedure({AnaCalPage::ZeroInitFileStep}, [this] { anaCalPage_.RunZeroInitFile(); });
 }
 
 void Program::Start() { mainWindow_.Form_Load(); }

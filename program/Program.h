@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "analogout/AnaCal.h"
+#include "analogout/AnaCalPage.h"
 #include "links/CalibratorLink.h"
 #include "links/FirstCycle.h"
 #include "links/LinkFlags.h"
@@ -44,6 +46,8 @@ class Program {
   VFCalibrationPage& vfCalibration() { return vfCalibration_; }
   VFNominalCheckPage& vfNominalCheck() { return vfNominalCheck_; }
   VerifyPage& verify() { return verify_; }
+  AnaCal& anaCal() { return anaCal_; }
+  AnaCalPage& anaCalPage() { return anaCalPage_; }
 
  private:
   Platform& platform_;
@@ -65,6 +69,8 @@ class Program {
   VFCalibrationPage vfCalibration_;
   VFNominalCheckPage vfNominalCheck_;
   VerifyPage verify_;
+  AnaCal anaCal_;
+  AnaCalPage anaCalPage_;
 };
 
 }  // namespace tarvix
