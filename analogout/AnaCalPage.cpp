@@ -74,7 +74,7 @@ void AnaCalPage::layOutRows() {
     previous.Move(1460, y + 45, 900, 330);
     previous.setTransparent(true);
     previous.setAlignment(forms::Alignment::Center);
-    previous.setFont({"Courier New", 12, true});
+    previous.setFont({"Courier New", 10, true});
     previous.setCaption("0000");
     auto& lastBox = shpLast.Add(form, i, &page);
     lastBox.Move(2580, y, 1100, 400);
@@ -84,7 +84,7 @@ void AnaCalPage::layOutRows() {
     last.Move(2680, y + 40, 900, 345);
     last.setMaxLength(4);
     last.setAlignment(forms::Alignment::Center);
-    last.setFont({"Courier New", 12, true});
+    last.setFont({"Courier New", 10, true});
     last.setBackColor(colours::InfoBackground);
     last.setText("0000");
   }
@@ -113,10 +113,10 @@ void AnaCalPage::layOutOptions() {
   forms::Frame& page = main_.fraCalib(CalibPage);
   cmdUp = &form.Add<forms::CommandButton>("cmdUp", &page);
   cmdUp->Move(3980, 965, 620, 620);
-  cmdUp->setCaption("\u25B2");
+  cmdUp->setCaption("Up");
   cmdDown = &form.Add<forms::CommandButton>("cmdDown", &page);
   cmdDown->Move(3980, 1825, 620, 620);
-  cmdDown->setCaption("\u25BC");
+  cmdDown->setCaption("Down");
 
   struct FrameSpot {
     int index;
