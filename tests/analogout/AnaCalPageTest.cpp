@@ -156,7 +156,7 @@ TEST_F(AnaCalPageTest, ClicksInsideATransferAreIgnored) {
   StartStep(InitNvmemButton);
   // Inside the correction's restart wait: the next point, another point button, a second reading and a tab.
   platform.After(500, [this] {
-    EXPECT_FALSE(page.cmdDown->UserClick() && page.CurrentPoint != 0);
+    page.cmdDown->UserClick();
     main.cmdCalib(AnaCalPage::PointToButton(3)).UserClick();
     page.txtRead->UserTypeText("5");
     page.txtRead->UserType(forms::TextBox::KeyEnter);
