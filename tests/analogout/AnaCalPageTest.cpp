@@ -226,6 +226,10 @@ TEST_F(AnaCalPageTest, ACounterWithTwoDacsPromptsPerConnectorAndVerifies) {
   EXPECT_FALSE(prompts[0].jumper);
   EXPECT_EQ(prompts[0].okTop, 1200);
   EXPECT_EQ(main.jumpers().lblRange(5).Caption(), "DAC1");
+  const auto before = meter.Commands().size();
+  TypeReading("1.0");
+  EXPECT_EQ(meter.Word(0xBC), 0x0042);
+  EXPECT_EQ(meter.Commands()[before], "W1BC0042");  // a counter's words go without "Z"
 
   StartStep(AnaCalPage::PointToButton(9));
   EXPECT_EQ(meter.WordsHex(0x11, 3), "0186A0000000");
@@ -275,6 +279,18 @@ TEST_F(AnaCalPageTest, ThePromptLocksTheTabsAndQuitStillEndsTheProgram) {
        });
   EXPECT_THROW(StartStep(InitNvmemButton), testing::ProgramEnded);
   EXPECT_EQ(platform.EndProgramCalls, 1);
+}
+
+TEST_F(AnaCalPageTest, AnXmtrMeterRunsWithoutDrawingOrPrompt) {
+  OpenTabEmulated(0x3205);
+  EXPECT_TRUE(page.optDAC(1).Value());
+  ConfirmPrompts();
+  StartStep(InitNvmemButton);
+  EXPECT_EQ(meter.Word(0xF0), 0x525C);
+  EXPECT_TRUE(prompts.empty());
+  EXPECT_EQ(main.fraJumperBlock(5).Left(), forms::ParkedLeft);
+  TypeReading("-1.0");
+  EXPECT_EQ(meter.Word(0x3C), 0x004E);
 }
 
 // The same run on the built-in simulators, as in a demonstration.
