@@ -178,6 +178,8 @@ void AnaCalPage::ShowConnectInstructions(int connector, int jumper) {
   shpModal->setHeight(fraModal->Height());
 
   SetModalDone(false);
+  // The prompt's "OK" is its default button, as a message box's is.
+  cmdModal->SetFocus();
   main_.platform().Beep();
   // Quit ends the program from inside this wait; nothing else but "OK" ends it.
   while (!ModalDone) main_.platform().WaitForEvents(kPromptWaitMs);
