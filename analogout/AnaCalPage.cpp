@@ -1,6 +1,7 @@
 #include "analogout/AnaCalPage.h"
 
 #include "analogout/AnaCalCorrection.h"
+#include "mainwindow/InstructionLine.h"
 #include "platform/Text.h"
 #include "tables/StepCaptions.h"
 
@@ -24,6 +25,8 @@ constexpr int kBipolarDac = 2;
 constexpr int kDualDac = 3;
 constexpr int kXmtrDac = 1;
 constexpr Twips kPromptCentre = 6620;  // the reading prompts are centred here
+// Right of the rows, between the option frames and the reading box.
+constexpr InstructionBand kFailureBand = {3800, 2850, 5700, 820};
 
 // The three groups of rows, their first and last point and the Top of their bracket.
 struct RowGroup {
@@ -238,15 +241,8 @@ void AnaCalPage::layOutEntries() {
 
   // Where a failed step says so: over the reading prompt, which no point shows then.
   shpAnaStatus = &form.Add<forms::Shape>("shpAnaStatus", &page);
-  shpAnaStatus->Move(ParkedLeft, 2900, 4900, 700);
-  shpAnaStatus->setFilled(true);
-  shpAnaStatus->setFillColor(colours::Red);
   lblAnaStatus = &form.Add<forms::Label>("lblAnaStatus", &page);
-  lblAnaStatus->Move(ParkedLeft, 2950, 4700, 600);
-  lblAnaStatus->setTransparent(true);
-  lblAnaStatus->setWordWrap(true);
-  lblAnaStatus->setAlignment(forms::Alignment::Center);
-  lblAnaStatus->setFontBold(true);
+  StyleInstructionLine(*lblAnaStatus, *shpAnaStatus);
 }
 
 void AnaCalPage::wireHandlers() {
@@ -265,18 +261,21 @@ void AnaCalPage::wireHandlers() {
   cmdModal->Click = [this] { cmdModal_Click(); };
 }
 
+// The option frames are disabled too, so that no option shows a choice the page has not acted on.
 AnaCalPage::Transfer::Transfer(AnaCalPage& page) : page_(page) {
   if (page_.transfers_++ > 0) return;
   page_.savedProcButtonsEnabled_ = page_.main_.ProcButtonsEnabled;
   page_.savedSetupEnabled_ = page_.main_.cmdSetup.Enabled();
   page_.main_.ProcButtonsEnabled = false;
   page_.main_.cmdSetup.setEnabled(false);
+  for (int i = 0; i < 4; ++i) page_.fraAnaMode(i).setEnabled(false);
 }
 
 AnaCalPage::Transfer::~Transfer() {
   if (--page_.transfers_ > 0) return;
   page_.main_.ProcButtonsEnabled = page_.savedProcButtonsEnabled_;
   page_.main_.cmdSetup.setEnabled(page_.savedSetupEnabled_);
+  for (int i = 0; i < 4; ++i) page_.fraAnaMode(i).setEnabled(true);
 }
 
 bool AnaCalPage::refuseStep() {
@@ -635,9 +634,7 @@ void AnaCalPage::ResetAnaPage(bool enable) {
 }
 
 void AnaCalPage::showFailure(const std::string& text) {
-  lblAnaStatus->setCaption(text);
-  lblAnaStatus->setLeft(4400);
-  shpAnaStatus->setLeft(4300);
+  ShowInstructionLine(*lblAnaStatus, *shpAnaStatus, text, colours::Red, kFailureBand);
 }
 
 void AnaCalPage::hideFailure() {

@@ -157,6 +157,7 @@ TEST_F(AnaCalPageTest, ClicksInsideATransferAreIgnored) {
   // Inside the correction's restart wait: the next point, another point button, a second reading and a tab.
   platform.After(500, [this] {
     page.cmdDown->UserClick();
+    EXPECT_FALSE(page.optDAC(0).UserClick());
     main.cmdCalib(AnaCalPage::PointToButton(3)).UserClick();
     page.txtRead->UserTypeText("5");
     page.txtRead->UserType(forms::TextBox::KeyEnter);
@@ -167,6 +168,8 @@ TEST_F(AnaCalPageTest, ClicksInsideATransferAreIgnored) {
   EXPECT_EQ(main.CurrentButton, AnaCalPage::PointToButton(0));
   EXPECT_EQ(WordWrites(0x3C).back(), "W13C0042");
   EXPECT_EQ(main.tabCalib.Tab(), 5);
+  EXPECT_TRUE(page.optDAC(2).Value());
+  EXPECT_TRUE(page.optDAC(0).ReachableByUser());
   EXPECT_TRUE(main.ProcButtonsEnabled);
   EXPECT_TRUE(main.cmdSetup.Enabled());
 }
