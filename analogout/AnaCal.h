@@ -20,7 +20,6 @@ class AnaCal {
   static constexpr int PointCount = 10;
   static constexpr int ModeCount = 3;
   static constexpr int DacTypeCount = 4;
-  static constexpr int CounterKind = 3;  // the CTR meter has a word map of its own; every other kind shares one
   static constexpr std::int32_t CounterPauseMs = 500;
   static constexpr std::int32_t ExtraRestartMs = 700;  // on top of the restart wait of DPM and WtMtr meters
   // The words of the DAC-type word by DacType, for every meter kind.
@@ -30,7 +29,8 @@ class AnaCal {
   AnaCal(const AnaCal&) = delete;
   AnaCal& operator=(const AnaCal&) = delete;
 
-  bool IsCounter() const { return tables_.SelectedMeterKind == CounterKind; }
+  // The CTR meter has a word map of its own; every other kind shares one.
+  bool IsCounter() const { return tables_.SelectedMeterKind == MeterLink::CounterKind; }
   // The full-scale reading: 20000, for a counter 100000.
   std::int32_t FullScale() const;
   // The current-offset reading for a COffCalibPt text ("200" or "4000"), five times that for a counter.

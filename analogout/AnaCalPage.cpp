@@ -36,8 +36,8 @@ constexpr RowGroup kGroups[] = {{0, 3}, {4, 5}, {6, 9}};
 
 }  // namespace
 
-AnaCalPage::AnaCalPage(frmTarvix& main, LinkFlags& flags, Tables& tables, MeterLink& meter, AnaCal& anaCal)
-    : main_(main), flags_(flags), tables_(tables), meter_(meter), anaCal_(anaCal) {
+AnaCalPage::AnaCalPage(frmTarvix& main, Tables& tables, MeterLink& meter, AnaCal& anaCal)
+    : main_(main), tables_(tables), meter_(meter), anaCal_(anaCal) {
   layOutPage();
   wireHandlers();
 }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "analogout/AnaCal.h"
-#include "links/LinkFlags.h"
 #include "mainwindow/frmTarvix.h"
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/ControlArray.h"
@@ -41,7 +40,7 @@ class AnaCalPage {
   static constexpr std::int32_t ForcedReadingMax = 8388607;
   static constexpr std::int32_t ForcedReadingMin = -8388608;
 
-  AnaCalPage(frmTarvix& main, LinkFlags& flags, Tables& tables, MeterLink& meter, AnaCal& anaCal);
+  AnaCalPage(frmTarvix& main, Tables& tables, MeterLink& meter, AnaCal& anaCal);
   AnaCalPage(const AnaCalPage&) = delete;
   AnaCalPage& operator=(const AnaCalPage&) = delete;
 
@@ -137,7 +136,6 @@ class AnaCalPage {
   void wireHandlers();
 
   frmTarvix& main_;
-  LinkFlags& flags_;
   Tables& tables_;
   MeterLink& meter_;
   AnaCal& anaCal_;

@@ -19,7 +19,7 @@ Program::Program(Platform& platform)
       vfNominalCheck_(mainWindow_, meter_),
       verify_(mainWindow_, flags_, tables_, meter_, calibrator_, range_),
       anaCal_(waits_, meter_, tables_),
-      anaCalPage_(mainWindow_, flags_, tables_, meter_, anaCal_) {
+      anaCalPage_(mainWindow_, tables_, meter_, anaCal_) {
   for (int code : RangeCalibrationPage::RangeStepCodes) {
     mainWindow_.RegisterProcedure({code}, [this] { rangeCalibration_.StartRangeCalibration(); });
   }
