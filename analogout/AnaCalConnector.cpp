@@ -216,6 +216,9 @@ void AnaCalPage::SetModalDone(bool done) {
     }
     for (int i = 0; i < PointCount; ++i) txtLast(i).setLocked(!done);
   }
+  // A point chosen inside the wait would open a second prompt inside this one: Up and Down wait too.
+  cmdUp->setEnabled(done && CurrentPoint >= 0 && FindNextPoint(-1) >= 0);
+  cmdDown->setEnabled(done && CurrentPoint >= 0 && FindNextPoint(+1) >= 0);
   cmdAnaCal(1).setEnabled(done);
   if (main_.cmdNVMWord.Exists(NVMWordIndex)) main_.cmdNVMWord(NVMWordIndex).setEnabled(done);
   // The tabs and Setup wait with the page: the prompt's question belongs to this page.

@@ -277,6 +277,8 @@ TEST_F(AnaCalPageTest, ThePromptLocksTheTabsAndQuitStillEndsTheProgram) {
          EXPECT_EQ(main.tabCalib.Tab(), 5);
          EXPECT_FALSE(main.cmdSetup.Enabled());
          EXPECT_FALSE(main.cmdCalib(InitNvmemButton).Enabled());
+         EXPECT_FALSE(page.cmdDown->Enabled());
+         EXPECT_TRUE(page.cmdModal->HasFocus());
          EXPECT_EQ(page.fraModal->Left(), (9640 - 4280) / 2);
          main.cmdQuit.UserClick();
        });
