@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "tests/analogout/AnaCalPageFixture.h"
 
 namespace tarvix {
@@ -20,6 +23,11 @@ TEST_F(AnaCalPageTest, TheTabSetsThePageUpWithNoRunOpen) {
   EXPECT_FALSE(page.optDAC(1).Enabled());
   EXPECT_FALSE(page.optDAC(3).Enabled());
   EXPECT_EQ(program.tables().AnaCal.DACTypeText, "2");
+  {
+    std::ifstream ini(platform.Directory / "Tarvix.ini", std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+    EXPECT_NE(file.find("[AnaCal]\r\nDACType=2\r\nCOffCalibPt=200\r\n"), std::string::npos) << file;
+  }
   EXPECT_TRUE(page.optCalVfy(0).Value());
   EXPECT_FALSE(page.optCalVfy(1).Enabled());
   EXPECT_TRUE(main.cmdCalib(InitNvmemButton).HasFocus());
@@ -191,7 +199,13 @@ TEST_F(AnaCalPageTest, AFailedReCalibrateReadOpensNoRun) {
   meter.Garbage = false;
   meter.SetWordsHex(0x3F, "FA1001D0FD600038");
   ConfirmPrompts();
+  const auto reads = meter.Commands().size();
   StartStep(ReCalibrateButton);
+  // The bipolar words first, without a restart; then points 3..0 and the configuration.
+  const auto commands = meter.Commands();
+  EXPECT_EQ(std::vector<std::string>(commands.begin() + static_cast<std::ptrdiff_t>(reads),
+                                     commands.begin() + static_cast<std::ptrdiff_t>(reads) + 4),
+            (std::vector<std::string>{"X2F2Z", "X43F", "W30E004E20000000Z", "W1F0535C"}));
   EXPECT_TRUE(page.AnaSessionActive);
   EXPECT_LT(page.lblAnaStatus->Left(), 0);
   EXPECT_EQ(page.txtLast(3).Text(), "FA10");
