@@ -13,13 +13,24 @@ class AnaCalPageTest : public ProgramWindowFixture {
   AnaCalPage& page = program.anaCalPage();
 
   void Click(forms::Control& control) { QTest::mouseClick(widget(control), Qt::LeftButton); }
+  void ChooseTab() {
+    QTabBar& bar = static_cast<TabStripWidget*>(widget(main.tabCalib))->Bar();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(5).center());
+    ASSERT_EQ(main.tabCalib.Tab(), 5);
+  }
+  // Answers every connect prompt with the keyboard, as soon as it shows.
+  void ConfirmPrompts() {
+    When([this] { return !page.ModalDone; },
+         [this] {
+           QTest::keyClick(widget(*page.cmdModal), Qt::Key_Space);
+           ConfirmPrompts();
+         });
+  }
 };
 
 TEST_F(AnaCalPageTest, ARunThroughTheWindowWithThePromptAndATypedReading) {
   ConnectSimulated(0x0001);
-  QTabBar& bar = static_cast<TabStripWidget*>(widget(main.tabCalib))->Bar();
-  QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(5).center());
-  ASSERT_EQ(main.tabCalib.Tab(), 5);
+  ChooseTab();
   ASSERT_TRUE(main.fraCalib(AnaCalPage::CalibPage).Visible());
   EXPECT_TRUE(widget(main.cmdCalib(0))->hasFocus());
   Save("anacal-setup.png");
@@ -44,6 +55,22 @@ TEST_F(AnaCalPageTest, ARunThroughTheWindowWithThePromptAndATypedReading) {
   Click(*page.cmdDown);
   EXPECT_EQ(page.CurrentPoint, 1);
   Save("anacal-run.png");
+}
+
+TEST_F(AnaCalPageTest, TheDualDacOfACounterDrawsBothConnectors) {
+  ASSERT_TRUE(main.lblCalOut.UserClick());
+  program.meter().Simulator.SimulatedNvm[0x6D] = 0x3203;  // a counter
+  Click(main.cmdEstablish);
+  ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
+  program.tables().AnaCal.DACTypeText = "3";
+  ChooseTab();
+  EXPECT_TRUE(page.optDAC(3).Value());
+  ConfirmPrompts();
+  Click(main.cmdCalib(0));  // "Init NVMEM"
+  Click(main.cmdCalib(12));  // the second DAC's current offset
+  EXPECT_EQ(page.CurrentPoint, 8);
+  EXPECT_EQ(main.jumpers().lblRange(5).Caption(), "DAC2");
+  Save("anacal-dual-dac.png");
 }
 
 }  // namespace
