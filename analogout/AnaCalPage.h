@@ -25,7 +25,8 @@ namespace tarvix {
 //
 // Every transfer processes window events while it waits. A click that would start another transfer, or change the
 // point or the words, meanwhile is ignored (transferring()), so that the page never shows a word the meter does not
-// hold; the tabs and Setup are locked for as long.
+// hold; the tabs and Setup are locked for as long. So they are while the connect prompt waits for "OK", which only
+// Quit (ending the program) can bypass.
 class AnaCalPage {
  public:
   static constexpr int CalibPage = 12;
@@ -44,9 +45,8 @@ class AnaCalPage {
   AnaCalPage(const AnaCalPage&) = delete;
   AnaCalPage& operator=(const AnaCalPage&) = delete;
 
-  // The dispatcher's entries are SelectCalPoint and the Run functions.
-
-  // The page, DAC types, points and modes.
+  // The page, DAC types, points and modes. SelectCalPoint and the Run functions below are the dispatcher's entries;
+  // the main window calls SetupAnaCalPage when the tab is chosen.
   void SetupAnaCalPage();
   void ShowAnalogMeterCaption();
   void optDAC_Click(int index);
