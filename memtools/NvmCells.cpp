@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Text.h"
+#include "platform/forms/TextBox.h"
 
 namespace tarvix {
 
@@ -130,6 +131,12 @@ std::vector<NvmCell> CalibrationCells(int tab, int scType) {
 const std::vector<NvmCell>& SetupCells() {
   static const std::vector<NvmCell> cells = buildSetupCells();
   return cells;
+}
+
+int HexKey(int key) {
+  if (key >= 'a' && key <= 'f') return key - 'a' + 'A';
+  const bool hexDigit = (key >= '0' && key <= '9') || (key >= 'A' && key <= 'F');
+  return hexDigit || key == forms::TextBox::KeyBackspace ? key : 0;
 }
 
 int CellPos(int topWord, std::string_view address) {

@@ -35,6 +35,10 @@ std::vector<NvmCell> CalibrationCells(int tab, int scType);
 // Cells 35..86 of the VF board's set-up page (index 0 here is cell 35).
 const std::vector<NvmCell>& SetupCells();
 
+// What a key typed into a memory cell becomes: "a".."f" as capitals; hex digits and Backspace pass; 0 (dropped)
+// for anything else.
+int HexKey(int key);
+
 // One-based position of a cell's first character in an image whose first word is `topWord`.
 int CellPos(int topWord, std::string_view address);
 // The cell's characters of `image`; "" when the image does not reach that far.

@@ -293,9 +293,7 @@ void NvmPage::txtNVM_KeyPress(int, int& key) {
     key = 0;
     return;
   }
-  if (key >= 'a' && key <= 'f') key = key - 'a' + 'A';
-  const bool hexDigit = (key >= '0' && key <= '9') || (key >= 'A' && key <= 'F');
-  if (!hexDigit && key != forms::TextBox::KeyBackspace) key = 0;
+  key = nvmcells::HexKey(key);
 }
 
 // --- Reading and writing --------------------------------------------------------------------------------------

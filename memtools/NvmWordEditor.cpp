@@ -1,5 +1,6 @@
 #include "memtools/NvmWordEditor.h"
 
+#include "memtools/NvmCells.h"
 #include "platform/Text.h"
 
 namespace tarvix {
@@ -216,9 +217,7 @@ void NvmWordEditor::txtNVMWord_KeyPress(int, int& key) {
     key = 0;
     return;
   }
-  if (key >= 'a' && key <= 'f') key = key - 'a' + 'A';
-  const bool hexDigit = (key >= '0' && key <= '9') || (key >= 'A' && key <= 'F');
-  if (!hexDigit && key != forms::TextBox::KeyBackspace) key = 0;
+  key = nvmcells::HexKey(key);
 }
 
 void NvmWordEditor::txtNVMWord_Change(int index) {
