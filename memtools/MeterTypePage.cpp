@@ -1,5 +1,6 @@
 #include "memtools/MeterTypePage.h"
 
+#include "mainwindow/InstructionLine.h"
 #include "platform/Text.h"
 
 namespace tarvix {
@@ -73,13 +74,9 @@ void MeterTypePage::layOutPage() {
   for (int i = 0; i < 2; ++i) optMeterType(i).Move(kOptionLeft, kOptionTops[i], 0, kOptionHeight);
   cmdSaveMeterType.Move(half(page.Width() - kSaveWidth), kSaveTop, kSaveWidth, kSaveHeight);
   cmdSaveMeterType.setCaption("Save");
-  shpInst.setFilled(true);
-  shpInst.setFillColor(forms::colours::Cyan);
+  StyleInstructionLine(lblInst, shpInst);
   shpInst.Move(forms::ParkedLeft, kInstBoxTop, 0, kInstBoxHeight);
-  lblInst.setTransparent(true);
-  lblInst.setAutoSize(true);
-  lblInst.setFont({"MS Sans Serif", 9.75, true});
-  lblInst.Move(forms::ParkedLeft, kInstTop, 0, 0);
+  lblInst.setTop(kInstTop);
 }
 
 std::string MeterTypePage::NormalisedRangeCode(const std::string& code, const std::array<std::string, 2>& codes) {
