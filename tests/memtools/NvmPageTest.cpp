@@ -197,6 +197,26 @@ TEST_F(NvmPageTest, VfPageWritesFarApartWordsASecondApart) {
   ExpectShowing(1);
 }
 
+// The runs of one save belong together: a Quit clicked in the first one's restart wait lets the second reach the
+// meter before the program ends.
+TEST_F(NvmPageTest, QuitInsideASaveWaitsForItsLastRun) {
+  ConnectEmulatedVF();
+  NumberTheWords();
+  StartStep(VFViewNvmButton);
+  RetypeCell(86, "1111");
+  RetypeCell(35, "012222");
+  bool quitInside = false;
+  When([this] { return meter.Word(0x31) == 0x1111; },
+       [&] {
+         quitInside = true;
+         main.cmdQuit_Click();
+       });
+  EXPECT_THROW(Save(1).UserClick(), testing::ProgramEnded);
+  EXPECT_TRUE(quitInside);
+  EXPECT_EQ(meter.Word(0x00), 0x2222);
+  EXPECT_EQ(platform.EndProgramCalls, 1);
+}
+
 // On the simulators, a TC board shows words 0x1C and 0x1D whole; a saved edit lands in the simulated memory.
 TEST_F(NvmPageTest, TcBoardOnTheSimulatorsShowsWholeWords) {
   auto& nvm = program.meter().Simulator.SimulatedNvm;
