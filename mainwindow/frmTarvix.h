@@ -177,8 +177,8 @@ class frmTarvix : public OutputPanel {
   forms::ControlArray<forms::Shape> shpInst{"shpInst"};
   // The Done buttons of pages 2, 3, 13, 14, 16 and 17 (indexes 0..5), each created by its page; one handler.
   forms::ControlArray<forms::CommandButton> cmdDone{"cmdDone"};
-  // The word editor's buttons: "*" on the memory pages (0, 1) and the analog-output page (6), the editor's own
-  // commands (2..5); each created by its page, one handler.
+  // The "*" buttons that open the NVM word editor (0, 1 and 6) and the editor's commands (2..5), each created by
+  // its page; the editor handles them.
   forms::ControlArray<forms::CommandButton> cmdNVMWord{"cmdNVMWord"};
 
   forms::FlexGrid& msgFC{form_.Add<forms::FlexGrid>("msgFC", &fraCalib(3))};
