@@ -16,6 +16,8 @@ constexpr forms::Twips kBoxFrame = 80;
 
 forms::Twips valueBoxWidth(int count) { return count * kWordWidth + kBoxFrame; }
 
+constexpr const char* kReadFailedText = "The words could not be read from the meter.";
+
 constexpr const char* kCommandCaptions[] = {"Read", "Save", "Cancel", "Back"};
 constexpr forms::Twips kCommandLefts[] = {2030, 3530, 5030, 6530};
 constexpr forms::Twips kCommandTop = 4900;
@@ -32,6 +34,7 @@ NvmWordEditor::NvmWordEditor(frmTarvix& main, Tables& tables, MeterLink& meter)
       lblTitle(main.lblAA.Add(main.Form(), 22, &page)),
       lblAddress(main.lblAA.Add(main.Form(), 16, &page)),
       lblValue(main.lblAA.Add(main.Form(), 17, &page)),
+      lblWordStatus(main.Form().Add<forms::Label>("lblWordStatus", &page)),
       fraLength(main.fraAA.Add(main.Form(), 9, &page)) {
   layOutPage();
   main_.cmdNVMWord.Click = [this](int index) { cmdNVMWord_Click(index); };
@@ -74,6 +77,10 @@ void NvmWordEditor::layOutPage() {
   value.Move(3310, 2900, 4720, 500);
   value.setFont(boxFont);
   value.setBackColor(forms::colours::InfoBackground);
+  lblWordStatus.Move(1000, 3450, 7560, 300);
+  lblWordStatus.setAlignment(forms::Alignment::Center);
+  lblWordStatus.setFontBold(true);
+  lblWordStatus.setForeColor(colours::Red);
   fraLength.Move(3680, 3800, 2400, 650);
   fraLength.setCaption("Length");
   fraLength.setFontBold(true);
@@ -116,6 +123,7 @@ void NvmWordEditor::openEditor() {
     if (anaCal_ != nullptr) anaCal_->TakeMeterCalWordSnapshot();
   }
   main_.ShowCalibPage(CalibPage);
+  lblWordStatus.setCaption("");
   EnableNvmWordButtons(true);
   WordEditAddressText = "00";
   WordEditOriginal.clear();
@@ -177,6 +185,7 @@ void NvmWordEditor::readWords() {
   setBusy(true);
   WordEditOriginal = meter_.ReadNvmWords(WordEditAddress, WordEditCount, "");
   setBusy(false);
+  lblWordStatus.setCaption(WordEditOriginal.empty() ? kReadFailedText : "");
   EnableNvmWordButtons(true);
   txtNVMWord(kValueBox).setLocked(false);
   showOriginal();
@@ -231,6 +240,7 @@ void NvmWordEditor::txtNVMWord_Change(int index) {
       WordEditOriginal.clear();
       // A pending edit belongs to the old address: it is dropped, never written at the new one.
       WordEditText.clear();
+      lblWordStatus.setCaption("");
       value.setText("");
       value.setLocked(true);
       value.setBackColor(main_.NvmCellBackColor);

@@ -30,7 +30,8 @@ class AnaCalWordHost {
 };
 
 // Page 18: reads and writes up to four consecutive memory words at any address as hex text. The "*" buttons of the
-// memory pages and of the analog-output page open it; "Back" returns there.
+// memory pages and of the analog-output page open it; "Back" returns there. A read that fails leaves the value
+// empty and says so; the operator may still type and save a value of his own.
 class NvmWordEditor {
  public:
   static constexpr int CalibPage = 18;
@@ -92,6 +93,7 @@ class NvmWordEditor {
   forms::Label& lblAddress;  // lblAA(16)
   forms::Label& lblValue;    // lblAA(17)
   forms::ControlArray<forms::TextBox> txtNVMWord{"txtNVMWord"};
+  forms::Label& lblWordStatus;  // says in red when the words could not be read
 
  private:
   bool boxesBuilt_{buildBoxes()};

@@ -142,6 +142,24 @@ TEST_F(NvmWordEditorTest, NewAddressDropsAPendingEdit) {
   EXPECT_EQ(ValueBox().Text(), NumberedWords(0x07, 1));
 }
 
+// A read that fails shows no words and says so; the box stays open for a value of the operator's own, and the
+// notice goes with the address.
+TEST_F(NvmWordEditorTest, FailedReadIsSaidOnThePage) {
+  OpenFromMemoryPage();
+  meter.Garbage = true;
+  ReadAt("20", 2);
+  meter.Garbage = false;
+  EXPECT_EQ(ValueBox().Text(), "");
+  EXPECT_FALSE(ValueBox().Locked());
+  EXPECT_EQ(editor.lblWordStatus.Caption(), "The words could not be read from the meter.");
+  EXPECT_EQ(editor.lblWordStatus.ForeColor(), colours::Red);
+  Retype(AddressBox(), "21");
+  EXPECT_EQ(editor.lblWordStatus.Caption(), "");
+  ASSERT_TRUE(Command(NvmWordEditor::ReadIndex).UserClick());
+  EXPECT_EQ(ValueBox().Text(), NumberedWords(0x21, 2));
+  EXPECT_EQ(editor.lblWordStatus.Caption(), "");
+}
+
 // Back starts the memory page's step again, which reads the page afresh.
 TEST_F(NvmWordEditorTest, BackShowsTheMemoryPageAfresh) {
   OpenFromMemoryPage();
