@@ -123,6 +123,15 @@ void AnaCal::ConfigureAnalogOutput(std::string_view suffix) {
   WriteAnaNvm(DacTypeWordAddr, std::string(DacTypeWords[at(SelectedDacType)]), suffix);
 }
 
+void AnaCal::UpdateMeterCalWords(int top, const std::string& words) {
+  const int low = top - static_cast<int>(words.size() / 4) + 1;
+  for (int p = 0; p < PointCount; ++p) {
+    const int address = PointNvmAddr[at(p)];
+    if (address < low || address > top) continue;
+    MeterCalWord[at(p)] = HexWordToSingle(std::string_view(words).substr(at(4 * (top - address)), 4));
+  }
+}
+
 float AnaCal::HexWordToSingle(std::string_view word) {
   const std::string_view first = word.substr(0, 2);
   const std::string_view last = word.size() >= 2 ? word.substr(word.size() - 2) : word;

@@ -49,6 +49,8 @@ class AnaCal {
   void WriteCalWord(int point, const std::string& data, std::string_view suffix);
   std::string ReadCalWords(int point, int count, std::string_view suffix);
   void ConfigureAnalogOutput(std::string_view suffix);
+  // Words `top` down were written behind the page's back (the word editor): each point among them takes its word.
+  void UpdateMeterCalWords(int top, const std::string& words);
 
   // The six hex digits of a forced reading: 24-bit two's complement (FFFFFF for -1).
   static std::string ForcedReadingHex(std::int32_t reading);

@@ -89,9 +89,9 @@ class AnaCalPage {
   void SetModalDone(bool done);
   void cmdModal_Click();
 
-  // For the NVM word editor, which saves words behind the page's back: the rows of the run show the words that
-  // changed since `before` (a copy of MeterCalWord taken when the editor opened).
-  void ShowChangedMeterWords(const std::array<float, PointCount>& before);
+  // Back from the NVM word editor, which saves words behind the page's back: the page and its drawing again, and
+  // the rows of an open run show the words that changed since `before` (MeterCalWord when the editor opened).
+  void ReturnFromWordEditor(const std::array<float, PointCount>& before);
 
   // Page fields.
   int CurrentPoint = -1;

@@ -172,7 +172,10 @@ void AnaCalPage::cmdAnaCal_Click(int index) {
   optDAC(anaCal_.SelectedDacType).setValue(true);
 }
 
-void AnaCalPage::ShowChangedMeterWords(const std::array<float, PointCount>& before) {
+void AnaCalPage::ReturnFromWordEditor(const std::array<float, PointCount>& before) {
+  main_.ShowCalibPage(CalibPage);
+  // The drawing stays what the operator last confirmed: no prompt needs to ask again.
+  if (ShownConnectorLayout != -1) ShowOutputTerminalsAlt(ShownConnectorLayout == 0 || ShownConnectorLayout == 3);
   if (!AnaSessionActive) return;
   auto show = [&](int from, int to) {
     for (int i = from; i <= to; ++i) {

@@ -214,6 +214,7 @@ class frmTarvix : public OutputPanel {
   bool ReidentifyOnTabClick = true;
   int RememberedACType = 6;
   int RememberedTCType = 3;
+  forms::Colour NvmCellBackColor = forms::colours::WindowBackground;  // the normal colour of memory cells
   std::string SavedConfig;
   int CurrentButton = -1;
   bool TabClicksIgnored = true;

@@ -11,7 +11,11 @@
 #include "links/RangeMeasurement.h"
 #include "links/Waits.h"
 #include "mainwindow/frmTarvix.h"
+#include "memtools/MeterTypePage.h"
+#include "memtools/NvmPage.h"
+#include "memtools/NvmWordEditor.h"
 #include "memtools/VerifyPage.h"
+#include "program/AnaCalWordLink.h"
 #include "platform/Platform.h"
 #include "platform/serial/SerialPort.h"
 #include "procedures/FirstCycleCorrectionPage.h"
@@ -46,6 +50,9 @@ class Program {
   VFCalibrationPage& vfCalibration() { return vfCalibration_; }
   VFNominalCheckPage& vfNominalCheck() { return vfNominalCheck_; }
   VerifyPage& verify() { return verify_; }
+  NvmPage& nvmPage() { return nvmPage_; }
+  NvmWordEditor& wordEditor() { return wordEditor_; }
+  MeterTypePage& meterType() { return meterType_; }
   AnaCal& anaCal() { return anaCal_; }
   AnaCalPage& anaCalPage() { return anaCalPage_; }
 
@@ -69,8 +76,12 @@ class Program {
   VFCalibrationPage vfCalibration_;
   VFNominalCheckPage vfNominalCheck_;
   VerifyPage verify_;
+  NvmPage nvmPage_;
+  NvmWordEditor wordEditor_;
+  MeterTypePage meterType_;
   AnaCal anaCal_;
   AnaCalPage anaCalPage_;
+  AnaCalWordLink anaCalWords_{anaCal_, anaCalPage_};
 };
 
 }  // namespace tarvix

@@ -178,17 +178,37 @@ TEST_F(AnaCalLayoutTest, VerifyModeWritesTheOutputModeAndRedrawsTheConnection) {
   EXPECT_EQ(prompts.size(), 4u);
 }
 
+// The word editor opened by the page's "*": a save there reaches the page's words and, on the way back, its rows.
 TEST_F(AnaCalLayoutTest, WordsSavedByTheWordEditorReachTheRows) {
   OpenTabEmulated(DpmIdentity);
   ConfirmPrompts();
   StartStep(InitNvmemButton);
-  const std::array<float, 10> before = ana.MeterCalWord;
-  ana.MeterCalWord[1] = 0x1234;
-  ana.MeterCalWord[0] = 0x0049;
-  page.ShowChangedMeterWords(before);
+  NvmWordEditor& editor = program.wordEditor();
+  ASSERT_TRUE(main.cmdNVMWord(AnaCalPage::NVMWordIndex).UserClick());
+  ASSERT_TRUE(main.fraCalib(NvmWordEditor::CalibPage).Visible());
+  auto retype = [](forms::TextBox& box, const std::string& text) {
+    ASSERT_TRUE(box.UserClick());
+    box.setSelection(0, static_cast<int>(box.Text().size()));
+    ASSERT_TRUE(box.UserTypeText(text));
+  };
+  retype(editor.txtNVMWord(0), "3D");
+  ASSERT_TRUE(editor.optNVMLen(1).UserClick());
+  ASSERT_TRUE(main.cmdNVMWord(NvmWordEditor::ReadIndex).UserClick());
+  retype(editor.txtNVMWord(1), "12340049");
+  ASSERT_TRUE(main.cmdNVMWord(NvmWordEditor::SaveIndex).UserClick());
+  EXPECT_EQ(ana.MeterCalWord[1], 0x1234);
+  EXPECT_EQ(ana.MeterCalWord[0], 0x0049);
+  ASSERT_TRUE(main.cmdNVMWord(NvmWordEditor::BackIndex).UserClick());
+
+  EXPECT_TRUE(main.fraCalib(AnaCalPage::CalibPage).Visible());
   EXPECT_EQ(page.txtLast(1).Text(), "1234");
   EXPECT_EQ(page.txtLast(0).Text(), "0049");
   EXPECT_EQ(page.txtLast(2).Text(), "01E0");
+  EXPECT_EQ(main.fraJumperBlock(5).Left() + main.fraJumperBlock(5).Width(), 11300);
+  EXPECT_TRUE(main.cmdCalib(AnaCalPage::PointToButton(2)).Enabled());
+  // The next correction starts from the word the editor wrote.
+  TypeReading("1.0");
+  EXPECT_EQ(meter.Word(0x3C), 0x0049 - 6);
 }
 
 }  // namespace
