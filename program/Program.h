@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "analogout/AnaCal.h"
+#include "analogout/AnaCalPage.h"
 #include "links/CalibratorLink.h"
 #include "links/FirstCycle.h"
 #include "links/LinkFlags.h"
@@ -9,10 +11,14 @@
 #include "links/RangeMeasurement.h"
 #include "links/Waits.h"
 #include "mainwindow/frmTarvix.h"
+#include "memtools/MeterTypePage.h"
 #include "memtools/NvmInitPage.h"
+#include "memtools/NvmPage.h"
 #include "memtools/NvmValuePanel.h"
+#include "memtools/NvmWordEditor.h"
 #include "memtools/SendFilePage.h"
 #include "memtools/VerifyPage.h"
+#include "program/AnaCalWordLink.h"
 #include "platform/Platform.h"
 #include "platform/serial/SerialPort.h"
 #include "procedures/FirstCycleCorrectionPage.h"
@@ -50,6 +56,11 @@ class Program {
   NvmValuePanel& nvmValuePanel() { return nvmValuePanel_; }
   NvmInitPage& nvmInit() { return nvmInit_; }
   SendFilePage& sendFile() { return sendFile_; }
+  NvmPage& nvmPage() { return nvmPage_; }
+  NvmWordEditor& wordEditor() { return wordEditor_; }
+  MeterTypePage& meterType() { return meterType_; }
+  AnaCal& anaCal() { return anaCal_; }
+  AnaCalPage& anaCalPage() { return anaCalPage_; }
 
  private:
   Platform& platform_;
@@ -74,6 +85,12 @@ class Program {
   NvmValuePanel nvmValuePanel_;  // shown by the two pages after it
   NvmInitPage nvmInit_;
   SendFilePage sendFile_;
+  NvmPage nvmPage_;
+  NvmWordEditor wordEditor_;
+  MeterTypePage meterType_;
+  AnaCal anaCal_;
+  AnaCalPage anaCalPage_;
+  AnaCalWordLink anaCalWords_{anaCal_, anaCalPage_};
 };
 
 }  // namespace tarvix

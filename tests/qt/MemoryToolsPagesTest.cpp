@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QMessageBox>
 #include <QTimer>
@@ -20,18 +21,27 @@ class MemoryToolsPagesTest : public ProgramWindowFixture {
     ASSERT_TRUE(widget(control)->isEnabled()) << control.Name();
     QTest::mouseClick(widget(control), Qt::LeftButton);
   }
-  // The operator picks `path` in the file dialog that the next click opens, once it is up, and clicks Open.
+  // The operator enters `path` as the file name in the file dialog that the next click opens, once it is up, and
+  // clicks Open.
   static void ChooseInFileDialogSoon(const std::filesystem::path& path) {
     QTimer::singleShot(50, [path] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       if (dialog == nullptr) return ChooseInFileDialogSoon(path);
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
       auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
-      if (buttons == nullptr) {
+      if (name == nullptr || buttons == nullptr) {
         ADD_FAILURE() << "not the widget file dialog";
         return dialog->reject();
       }
-      dialog->selectFile(QString::fromStdString(path.string()));
-      QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+      // Set whole, not typed key by key: the completer's list would take the keys that follow.
+      name->setText(QString::fromStdString(path.string()));
+      QPushButton* open = buttons->button(QDialogButtonBox::Open);
+      EXPECT_TRUE(open->isEnabled());
+      QTest::mouseClick(open, Qt::LeftButton);
+      if (dialog->isVisible()) {
+        ADD_FAILURE() << "the file dialog did not take " << path;
+        dialog->reject();
+      }
     });
   }
   // A window manager gives the main window back its activation when a dialog closes; the offscreen platform has
@@ -40,12 +50,12 @@ class MemoryToolsPagesTest : public ProgramWindowFixture {
     binder().Window()->activateWindow();
     QApplication::processEvents();
   }
-  // Return pressed in the message box that the next click opens, once it is up.
-  static void PressReturnInMessageBoxSoon() {
-    QTimer::singleShot(50, [] {
+  // Return pressed in the message box that the next click opens, once it is up (looked for about five seconds).
+  static void PressReturnInMessageBoxSoon(int triesLeft = 100) {
+    QTimer::singleShot(50, [triesLeft] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) return PressReturnInMessageBoxSoon();
-      QTest::keyClick(box, Qt::Key_Return);
+      if (box != nullptr) return QTest::keyClick(box, Qt::Key_Return);
+      if (triesLeft > 0) PressReturnInMessageBoxSoon(triesLeft - 1);
     });
   }
   // A DC board's data file on its 200 mV range.
