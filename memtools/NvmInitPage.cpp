@@ -12,19 +12,22 @@ constexpr int kVFType = 4;
 constexpr int kClearedWord = 0x75;  // must read back 0 after initialisation
 constexpr int kTopWord = 0x38;
 constexpr int kImageWords = 57;
+constexpr std::size_t kVFImageLength = 188;
 // The VF calibration values 201, 198 and 195 go first, as one run of nine words.
 constexpr int kVFCalTop = 201;
 constexpr int kVFCalAddresses[] = {201, 198, 195};
 constexpr int kVFCalWords = 9;
 constexpr std::int32_t kVFRetryPauseMs = 1000;
 
-// Start of each VF image run (0-based character), its top word and its word count; the last run restarts the meter.
+// Start of each VF image run (0-based character), its top word, its word count and its suffix: the last transfer
+// lets the meter restart.
 struct ImageRun {
   std::size_t start;
   int top;
   int words;
+  const char* suffix;
 };
-constexpr ImageRun kVFRuns[] = {{0, 0x31, 6}, {24, 0x28, 23}, {116, 0x11, 18}};
+constexpr ImageRun kVFRuns[] = {{0, 0x31, 6, "Z"}, {24, 0x28, 23, "Z"}, {116, 0x11, 18, ""}};
 
 // Characters the meter may change by itself, marked "?" in what must read back: the OPTIONS byte (high byte of word
 // 0x11) of a 57-word image, the high byte of word 0x1D of a VF image.
@@ -156,11 +159,12 @@ std::string NvmInitPage::PanelText(int scType, const std::string& image) {
     text.replace(12, 8, "00000000");  // words 0x1A and 0x19 stand where a data file has its control field
     return text;
   }
-  // The VF words at the places of a data file's set-up block, as 1-based character runs of the VF image.
+  // The VF words at the places of a data file's set-up block, as 1-based character runs of the VF image; {0, 0}
+  // stands for four zeros, where a VF board has no word.
   constexpr std::pair<std::size_t, std::size_t> runs[] = {{53, 56},  {93, 104}, {61, 62},   {0, 0},
                                                          {27, 28},  {57, 60},  {65, 92},   {165, 188},
                                                          {117, 140}};
-  if (image.size() < 188) return {};
+  if (image.size() < kVFImageLength) return {};
   std::string text(16, '0');
   for (const auto& [first, last] : runs) {
     text += first == 0 ? std::string("0000") : image.substr(first - 1, last - first + 1);
@@ -243,8 +247,7 @@ std::vector<int> NvmInitPage::WriteAndVerifyNvmImage() {
   meter_.WriteSequence([&] {
     meter_.WriteNvmWords(kVFCalTop, cal, "Z");
     for (const ImageRun& run : kVFRuns) {
-      meter_.WriteNvmWords(run.top, image.substr(run.start, static_cast<std::size_t>(run.words) * 4),
-                           &run == &kVFRuns[2] ? "" : "Z");
+      meter_.WriteNvmWords(run.top, image.substr(run.start, static_cast<std::size_t>(run.words) * 4), run.suffix);
     }
   });
   runs.push_back({kVFCalTop, cal, meter_.ReadNvmWords(kVFCalTop, kVFCalWords, "Z")});
@@ -253,7 +256,7 @@ std::vector<int> NvmInitPage::WriteAndVerifyNvmImage() {
     if (kVFWord1DHighAt >= run.start && kVFWord1DHighAt < run.start + expected.size()) {
       expected.replace(kVFWord1DHighAt - run.start, 2, "??");
     }
-    runs.push_back({run.top, expected, meter_.ReadNvmWords(run.top, run.words, &run == &kVFRuns[2] ? "" : "Z")});
+    runs.push_back({run.top, expected, meter_.ReadNvmWords(run.top, run.words, run.suffix)});
   }
   std::vector<int> unverified = unverifiedWords(runs);
   if (!unverified.empty()) waits_.Delay(kVFRetryPauseMs);
