@@ -22,6 +22,7 @@ constexpr std::int32_t kReadingIntervalMs = 500;
 constexpr const char* kExtendedQuestion = "This meter will be initialized as an EXTENDED Meter.";
 constexpr const char* kExtendedTitle = "Extended Meter";
 constexpr const char* kNotThisTab = "Specified file does not apply to ";
+constexpr const char* kNoReadingText = "The meter gives no reading\r\nClick \"OK\" to end the test";
 
 // NVM places of the image's parts, as 0-based character runs.
 constexpr int kRD0Top = 0x1D;
@@ -299,6 +300,11 @@ void SendFilePage::runTest() {
                          [this](const std::string& reading) {
                            if (lblSFReading(1).Visible()) lblSFReading(1).setCaption(reading);
                          });
+  // The loop also ends when the meter stops answering: the operator must not take the last reading for a live one.
+  if (phase_ == Phase::Testing) {
+    lblSFReading(1).setCaption("");
+    showStatusLine(kNoReadingText, colours::Red);
+  }
 }
 
 std::string SendFilePage::desiredValue(const std::string& setting) const {
@@ -332,18 +338,24 @@ void SendFilePage::cmdSFSkipOK_Click() {
 
 // --- Status lines ---------------------------------------------------------------------------------------------
 
-void SendFilePage::ShowSendFileStatus(int step, const std::string& text) {
-  if (step < 0 || step >= static_cast<int>(std::size(kStatusSteps))) return;
+// Centred left of the Start/Test button, on a box fitted around it.
+void SendFilePage::showStatusLine(const std::string& text, forms::Colour colour) {
   forms::Label& label = lblSFStatus(0);
   forms::Shape& box = shpSFStatus(0);
-  box.setFillColor(kStatusSteps[step].colour);
-  label.setCaption(step == FileErrorStatus ? text + kStatusSteps[step].text : std::string(kStatusSteps[step].text));
+  box.setFillColor(colour);
+  label.setCaption(text);
   const forms::Twips left = half(cmdSendFile.Left() - label.Width());
   const forms::Twips top = cmdSendFile.Top() + half(cmdSendFile.Height() - label.Height()) - 15;
   label.Move(left, top, label.Width(), label.Height());
   box.Move(left - 100, top - 85, label.Width() + 200, label.Height() + 200);
   label.setVisible(true);
   box.setVisible(true);
+}
+
+void SendFilePage::ShowSendFileStatus(int step, const std::string& text) {
+  if (step < 0 || step >= static_cast<int>(std::size(kStatusSteps))) return;
+  showStatusLine(step == FileErrorStatus ? text + kStatusSteps[step].text : std::string(kStatusSteps[step].text),
+                 kStatusSteps[step].colour);
 
   forms::Label& cable = lblSFStatus(1);
   forms::Shape& cableBox = shpSFStatus(1);

@@ -75,6 +75,7 @@ class SendFilePage {
   void sendImage();
   void runTest();
   void showReadings(bool visible);
+  void showStatusLine(const std::string& text, forms::Colour colour);
   std::string desiredValue(const std::string& setting) const;
 
   frmTarvix& main_;

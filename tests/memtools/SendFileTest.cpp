@@ -331,3 +331,26 @@ TEST_F(SendFilePageFixture, AC3TestOfferedWithTheCableReminder) {
 
 }  // namespace
 }  // namespace tarvix
+
+namespace tarvix {
+namespace {
+
+// A meter that stops answering during the test ends the live reading: the page says so and OK still ends the test.
+TEST_F(SendFilePageFixture, SilentMeterDuringTheTestIsSaidInRed) {
+  WriteFile(InDirectory("kpz1.dpm"), Image("01", "61", "00000000"));
+  ConnectEmulated(0x0001);
+  StartSendFile();
+  ASSERT_TRUE(page.cmdSendFile.UserClick());
+  meter.Silent = true;
+  ASSERT_TRUE(page.cmdSendFile.UserClick());
+  EXPECT_EQ(Status(), "The meter gives no reading\r\nClick \"OK\" to end the test");
+  EXPECT_EQ(StatusBox(), colours::Red);
+  EXPECT_EQ(page.lblSFReading(1).Caption(), "");
+  EXPECT_TRUE(calibrator.Operating);
+  ASSERT_TRUE(page.cmdSFSkipOK.UserClick());
+  EXPECT_FALSE(calibrator.Operating);
+  EXPECT_EQ(Status(), kSendCompleteText);
+}
+
+}  // namespace
+}  // namespace tarvix
