@@ -17,7 +17,9 @@ Program::Program(Platform& platform)
       firstCycleCorrection_(mainWindow_, flags_, tables_, meter_, firstCycle_),
       vfCalibration_(mainWindow_, waits_, tables_, meter_, calibrator_, range_),
       vfNominalCheck_(mainWindow_, meter_),
-      verify_(mainWindow_, flags_, tables_, meter_, calibrator_, range_) {
+      verify_(mainWindow_, flags_, tables_, meter_, calibrator_, range_),
+      zeroAdjust_(mainWindow_, flags_, tables_, meter_, calibrator_, range_),
+      resistorTrims_(mainWindow_, flags_, tables_, meter_, calibrator_, range_) {
   for (int code : RangeCalibrationPage::RangeStepCodes) {
     mainWindow_.RegisterProcedure({code}, [this] { rangeCalibration_.StartRangeCalibration(); });
   }
@@ -29,6 +31,17 @@ Program::Program(Platform& platform)
   mainWindow_.RegisterProcedure({VFNominalCheckPage::NominalizeStepCode},
                                 [this] { vfNominalCheck_.NominalizeVFWords(); });
   mainWindow_.RegisterProcedure({VerifyPage::StepCode}, [this] { verify_.StartVerify(); });
+  mainWindow_.RegisterProcedure({ZeroAdjustPage::StepCode}, [this] {
+    if (tables_.CurrentSCType == ZeroAdjustPage::AC3Type) {
+      zeroAdjust_.StartZeroAdjustAC3();
+    } else {
+      zeroAdjust_.StartZeroAdjust();
+    }
+  });
+  mainWindow_.RegisterProcedure({ResistorTrimPage::R13R14StepCode}, [this] { resistorTrims_.StartR13R14Trim(); });
+  mainWindow_.RegisterProcedure({ResistorTrimPage::NegativeGainStepCode},
+                                [this] { resistorTrims_.StartNegativeGainTrim(); });
+  mainWindow_.RegisterProcedure({ResistorTrimPage::R38StepCode}, [this] { resistorTrims_.StartR38Trim(); });
 }
 
 void Program::Start() { mainWindow_.Form_Load(); }

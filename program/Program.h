@@ -14,8 +14,10 @@
 #include "platform/serial/SerialPort.h"
 #include "procedures/FirstCycleCorrectionPage.h"
 #include "procedures/RangeCalibrationPage.h"
+#include "procedures/ResistorTrimPage.h"
 #include "procedures/VFCalibrationPage.h"
 #include "procedures/VFNominalCheckPage.h"
+#include "procedures/ZeroAdjustPage.h"
 #include "tables/Tables.h"
 
 namespace tarvix {
@@ -44,6 +46,8 @@ class Program {
   VFCalibrationPage& vfCalibration() { return vfCalibration_; }
   VFNominalCheckPage& vfNominalCheck() { return vfNominalCheck_; }
   VerifyPage& verify() { return verify_; }
+  ZeroAdjustPage& zeroAdjust() { return zeroAdjust_; }
+  ResistorTrimPage& resistorTrims() { return resistorTrims_; }
 
  private:
   Platform& platform_;
@@ -65,6 +69,8 @@ class Program {
   VFCalibrationPage vfCalibration_;
   VFNominalCheckPage vfNominalCheck_;
   VerifyPage verify_;
+  ZeroAdjustPage zeroAdjust_;
+  ResistorTrimPage resistorTrims_;
 };
 
 }  // namespace tarvix

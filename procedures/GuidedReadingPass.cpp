@@ -1,0 +1,57 @@
+#include "procedures/GuidedReadingPass.h"
+
+#include <cctype>
+
+#include "platform/Text.h"
+
+namespace tarvix {
+
+std::optional<float> ReadingCounts(const std::string& reading) {
+  for (char c : reading) {
+    if (std::isdigit(static_cast<unsigned char>(c))) return static_cast<float>(text::Val(reading));
+  }
+  return std::nullopt;
+}
+
+GuidedReadingPass::GuidedReadingPass(LinkFlags& flags, CalibratorLink& calibrator, RangeMeasurement& range)
+    : flags_(flags), calibrator_(calibrator), range_(range) {}
+
+std::string GuidedReadingPass::WithNotice(const std::string& notice, const std::string& instruction) {
+  return notice + "\r\n\r\n" + instruction;
+}
+
+GuidedReadingPass::End GuidedReadingPass::Run(const std::string& signal, std::optional<float> simulated,
+                                              const Page& page) {
+  const bool simulation = flags_.SimulationMode();
+  std::optional<std::string> simulatedText;
+  bool lastIsNumber = false;
+  if (simulation && simulated) {
+    simulatedText = std::to_string(text::RoundHalfEven(*simulated));
+    page.keep(*simulated);
+    lastIsNumber = true;
+  }
+  const auto show = [&](const std::string& reading) {
+    page.showText(reading);
+    const std::optional<float> counts = ReadingCounts(reading);
+    if (counts) page.keep(*counts);
+    lastIsNumber = counts.has_value();
+  };
+
+  std::string notice;
+  for (;;) {
+    bool confirmed = true;
+    if (!signal.empty()) {
+      calibrator_.ApplyInputSignal(signal);
+      confirmed = calibrator_.CalOutputConfirmed;
+      if (!confirmed) notice = CalibratorSilentNotice;
+    }
+    page.showInstruction(notice);
+    page.offerButtons();
+    range_.LiveReadingLoop(IntervalMs, [this] { return range_.ReadCountsOrStop(); }, show, simulatedText);
+    if (!range_.GetStopRequested()) return End::MeterSilent;
+    if (confirmed && lastIsNumber) return End::Clicked;
+    notice = confirmed ? NoNumberNotice : CalibratorSilentNotice;
+  }
+}
+
+}  // namespace tarvix
