@@ -21,10 +21,10 @@ std::string GuidedReadingPass::WithNotice(const std::string& notice, const std::
 }
 
 GuidedReadingPass::End GuidedReadingPass::Run(const std::string& signal, std::optional<float> simulated,
-                                              const Page& page) {
+                                              bool freshReadingNeeded, const Page& page) {
   const bool simulation = flags_.SimulationMode();
   std::optional<std::string> simulatedText;
-  bool lastIsNumber = false;
+  bool lastIsNumber = !freshReadingNeeded;
   if (simulation && simulated) {
     simulatedText = std::to_string(text::RoundHalfEven(*simulated));
     page.keep(*simulated);
@@ -47,8 +47,16 @@ GuidedReadingPass::End GuidedReadingPass::Run(const std::string& signal, std::op
     }
     page.showInstruction(notice);
     page.offerButtons();
-    range_.LiveReadingLoop(IntervalMs, [this] { return range_.ReadCountsOrStop(); }, show, simulatedText);
-    if (!range_.GetStopRequested()) return End::MeterSilent;
+    bool silent = false;
+    const auto readOne = [this, &silent] {
+      // STOP without a request before the read: the meter said nothing, whatever was clicked meanwhile.
+      const bool requested = range_.GetStopRequested();
+      std::string reading = range_.ReadCountsOrStop();
+      if (reading == RangeMeasurement::STOP && !requested) silent = true;
+      return reading;
+    };
+    range_.LiveReadingLoop(IntervalMs, readOne, show, simulatedText);
+    if (silent || !range_.GetStopRequested()) return End::MeterSilent;
     if (confirmed && lastIsNumber) return End::Clicked;
     notice = confirmed ? NoNumberNotice : CalibratorSilentNotice;
   }

@@ -18,9 +18,9 @@ std::optional<float> ReadingCounts(const std::string& reading);
 // its instruction and offers its buttons, and the meter's counts are shown every 500 ms until a button asks the
 // loop to stop (OK or Accept) or the meter stays silent.
 //
-// A click ends the pass only once the calibrator confirmed the signal and the last reading was a number: otherwise
-// the page says why in red, the signal is applied again and the pass goes on waiting for the click. A silent meter
-// ends the pass at once, keeping what was read before.
+// A click ends the pass only once the calibrator confirmed the signal and the last reading was a number (and, where
+// the pass needs a fresh reading, once one came): otherwise the page says why in red, the signal is applied again
+// and the pass goes on waiting for the click. A silent meter ends the pass at once, keeping what was read before.
 class GuidedReadingPass {
  public:
   static constexpr std::int32_t IntervalMs = 500;
@@ -43,8 +43,9 @@ class GuidedReadingPass {
   GuidedReadingPass& operator=(const GuidedReadingPass&) = delete;
 
   // `signal` "" keeps the output as it is. In simulation the meter is not read: `simulated` is kept at once and
-  // shown every interval.
-  End Run(const std::string& signal, std::optional<float> simulated, const Page& page);
+  // shown every interval. `freshReadingNeeded`: the pass measures what the page computes from, so a click before
+  // its first number is refused.
+  End Run(const std::string& signal, std::optional<float> simulated, bool freshReadingNeeded, const Page& page);
 
   // The instruction as the page shows it after a failed click: the notice, a blank line, the instruction.
   static std::string WithNotice(const std::string& notice, const std::string& instruction);

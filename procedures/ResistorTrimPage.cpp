@@ -229,7 +229,7 @@ void ResistorTrimPage::RunTrimReadingPass() {
     }
   }
   phase_ = Phase::Pass;
-  pass_.Run(setting, simulated,
+  pass_.Run(setting, simulated, true,
             {[this](const std::string& notice) { showTrimMessage(TrimStep, notice); },
              [this] {
                cmdTrimOK.setEnabled(true);

@@ -303,7 +303,8 @@ void ZeroAdjustPage::RunZeroAdjPass(int phase, int polarity, std::int32_t y) {
   }
   parkCableNote();
   phase_ = Phase::Pass;
-  pass_.Run(signal, simulated,
+  // The wait and measure passes give the readings the adjust pass recommends from.
+  pass_.Run(signal, simulated, phase <= 0,
             {[&](const std::string& notice) {
                if (notice.empty()) {
                  ShowZeroAdjMessage(instruction, y);
@@ -312,7 +313,6 @@ void ZeroAdjustPage::RunZeroAdjPass(int phase, int polarity, std::int32_t y) {
                }
              },
              [&] {
-               ZeroAdjAccepted = false;
                cmdZeroAdjAccept.setEnabled(phase == 0);
                cmdZeroAdjOK.setEnabled(true);
                cmdZeroAdjOK.SetFocus();
@@ -326,6 +326,8 @@ void ZeroAdjustPage::cmdZeroAdjOK_Click() {
   if (phase_ != Phase::Pass || !onPage() || !cmdZeroAdjOK.Enabled()) return;
   cmdZeroAdjAccept.setEnabled(false);
   cmdZeroAdjOK.setEnabled(false);
+  // After an Accept the pass refused (its reading was not a number), OK takes the decision back.
+  ZeroAdjAccepted = false;
   range_.StopReadingLoop();
 }
 
