@@ -1,6 +1,7 @@
 #include "procedures/ResistorTrimPage.h"
 
 #include "platform/Text.h"
+#include "procedures/GuardedDone.h"
 #include "procedures/InstructionLine.h"
 #include "procedures/ReadingRow.h"
 #include "procedures/ResistorTrimArithmetic.h"
@@ -100,16 +101,12 @@ void ResistorTrimPage::layOutPage() {
 void ResistorTrimPage::wireHandlers() {
   cmdTrimStart.Click = [this] { cmdTrimStart_Click(); };
   cmdTrimOK.Click = [this] { cmdTrimOK_Click(); };
-  // The main window's Done handler puts the output to standby and moves on: nothing on this page, and no procedure
-  // button, may act inside that standby's waits.
-  const auto done = cmdDone.Click;
-  cmdDone.Click = [this, done] {
-    if (phase_ != Phase::Offered || !onPage() || !cmdDone.Enabled()) return;
+  GuardDoneButton(main_, cmdDone, [this] {
+    if (phase_ != Phase::Offered || !onPage()) return false;
     phase_ = Phase::Idle;
     lockPage();
-    main_.EnableProcButtons(false);
-    done();
-  };
+    return true;
+  });
 }
 
 bool ResistorTrimPage::onPage() const { return main_.fraCalib(CalibPage).Visible(); }

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "platform/Text.h"
+#include "procedures/GuardedDone.h"
 #include "procedures/InstructionLine.h"
 #include "procedures/ReadingRow.h"
 
@@ -108,16 +109,12 @@ void ZeroAdjustPage::wireHandlers() {
   cmdZeroAdj.Click = [this] { cmdZeroAdj_Click(); };
   cmdZeroAdjOK.Click = [this] { cmdZeroAdjOK_Click(); };
   cmdZeroAdjAccept.Click = [this] { cmdZeroAdjAccept_Click(); };
-  // The main window's Done handler puts the output to standby and moves on: nothing on this page, and no procedure
-  // button, may act inside that standby's waits.
-  const auto done = cmdDone.Click;
-  cmdDone.Click = [this, done] {
-    if (phase_ != Phase::Step || !onPage()) return;
+  GuardDoneButton(main_, cmdDone, [this] {
+    if (phase_ != Phase::Step || !onPage()) return false;
     phase_ = Phase::Idle;
     lockPage();
-    main_.EnableProcButtons(false);
-    done();
-  };
+    return true;
+  });
 }
 
 bool ZeroAdjustPage::onPage() const { return main_.fraCalib(CalibPage).Visible(); }
