@@ -1,6 +1,4 @@
 #include <QApplication>
-#include <QTimer>
-#include <functional>
 
 #include "tests/qt/ProgramWindowFixture.h"
 
@@ -16,16 +14,6 @@ class GuidedPagesTest : public ProgramWindowFixture {
   ZeroAdjustPage& zero = program.zeroAdjust();
   ResistorTrimPage& trim = program.resistorTrims();
 
-  // Looks every 100 ms, on the event loop the page's waits run, until `condition` holds; then runs `action`.
-  void When(std::function<bool()> condition, std::function<void()> action) {
-    QTimer::singleShot(100, [this, condition, action] {
-      if (condition()) {
-        action();
-      } else {
-        When(condition, action);
-      }
-    });
-  }
   bool Focused(forms::Control& control) { return widget(control)->hasFocus(); }
   static void PressSpace() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); }
 };
