@@ -30,22 +30,28 @@ GuidedReadingPass::End GuidedReadingPass::Run(const std::string& signal, std::op
     page.keep(*simulated);
     lastIsNumber = true;
   }
+  bool answered = false;  // a reading text came in this pass
   const auto show = [&](const std::string& reading) {
+    answered = true;
     page.showText(reading);
     const std::optional<float> counts = ReadingCounts(reading);
     if (counts) page.keep(*counts);
     lastIsNumber = counts.has_value();
   };
 
-  std::string notice;
+  std::string refusal;  // why the last click did not end the pass
   for (;;) {
     bool confirmed = true;
     if (!signal.empty()) {
       calibrator_.ApplyInputSignal(signal);
       confirmed = calibrator_.CalOutputConfirmed;
-      if (!confirmed) notice = CalibratorSilentNotice;
+      // What was read before the signal went on again says nothing about it.
+      if (freshReadingNeeded && !simulation) {
+        lastIsNumber = false;
+        answered = false;
+      }
     }
-    page.showInstruction(notice);
+    page.showInstruction(confirmed ? refusal : CalibratorSilentNotice);
     page.offerButtons();
     bool silent = false;
     const auto readOne = [this, &silent] {
@@ -58,7 +64,7 @@ GuidedReadingPass::End GuidedReadingPass::Run(const std::string& signal, std::op
     range_.LiveReadingLoop(IntervalMs, readOne, show, simulatedText);
     if (silent || !range_.GetStopRequested()) return End::MeterSilent;
     if (confirmed && lastIsNumber) return End::Clicked;
-    notice = confirmed ? NoNumberNotice : CalibratorSilentNotice;
+    refusal = !confirmed ? "" : (answered ? NoNumberNotice : NoReadingNotice);
   }
 }
 

@@ -25,6 +25,7 @@ class GuidedReadingPass {
  public:
   static constexpr std::int32_t IntervalMs = 500;
   static constexpr const char* NoNumberNotice = "The meter's reading is not a number.";
+  static constexpr const char* NoReadingNotice = "No reading from the meter yet.";
   static constexpr const char* CalibratorSilentNotice = "The calibrator did not confirm its output.";
 
   enum class End { Clicked, MeterSilent };

@@ -26,6 +26,7 @@ constexpr forms::Twips kReadingTops[] = {2300, 2900};
 constexpr forms::Twips kMessageY = 4660;
 constexpr forms::Twips kNoteBandTop = 3735;
 constexpr forms::Twips kNoteBandHeight = 1845;
+constexpr int kKeepDiagramRange = -1;
 
 }  // namespace
 
@@ -38,17 +39,11 @@ struct ResistorTrimPage::Variant {
   forms::Twips doneLeft;  // ParkedLeft: the trim moves on by itself
   int jumperRange;
   int wiringRange;
-  int diagramRange;  // -1 leaves it as it is
+  int diagramRange;  // kKeepDiagramRange leaves it as it is
   const char* okCaption;
   int trimStep;
   int rangeIndex;
 };
-
-namespace {
-
-constexpr int kKeepDiagramRange = -1;
-
-}  // namespace
 
 ResistorTrimPage::ResistorTrimPage(frmTarvix& main, LinkFlags& flags, Tables& tables, MeterLink& meter,
                                    CalibratorLink& calibrator, RangeMeasurement& range)

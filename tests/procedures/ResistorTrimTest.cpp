@@ -174,5 +174,36 @@ TEST_F(ResistorTrimTest, R38TrimWithTheSimulators) {
   EXPECT_EQ(main.lblFlag.Caption(), "SAFE");
 }
 
+// A calibrator that does not confirm the +200 mV output: the pass says so in red and OK applies it again; once it is
+// on, an OK before the first reading is refused with its own notice, and the reading that then comes ends the pass.
+TEST_F(ResistorTrimTest, AnUnconfirmedOutputOrAnEarlyOKKeepsThePassGoing) {
+  ConnectEmulated(AC2Board);
+  FollowCalibrator();
+  Readings = {{"200 mV", "80.000"}, {"-200 mV", "80.100"}};
+  StartStep(TrimButton);
+  calibrator.OperateFault = true;
+  const std::string unconfirmed = GuidedReadingPass::WithNotice(GuidedReadingPass::CalibratorSilentNotice, kPlusText);
+  const std::string early = GuidedReadingPass::WithNotice(GuidedReadingPass::NoReadingNotice, kPlusText);
+  Script({
+      {TrimPass(unconfirmed),
+       [this] {
+         EXPECT_EQ(TrimBox(), colours::Red);
+         calibrator.OperateFault = false;
+         trim.cmdTrimOK.UserClick();
+       }},
+      {TrimPass(kPlusText),
+       [this] {
+         EXPECT_EQ(TrimBox(), colours::Cyan);
+         trim.cmdTrimOK.UserClick();
+       }},
+      {TrimPass(early), [this] { EXPECT_EQ(TrimBox(), colours::Red); }},
+      {[this] { return trim.lblTrimRdg(0).Caption() == "80000"; }, [this] { trim.cmdTrimOK.UserClick(); }},
+      {[this] { return TrimPass(kMinusAC2Text)() && trim.lblTrimRdg(1).Caption() == "80100"; },
+       [this] { trim.cmdTrimOK.UserClick(); }},
+  });
+  ASSERT_TRUE(trim.cmdTrimStart.UserClick());
+  EXPECT_EQ(TrimText(), "Add to R13 --- 10M\r\nAdd to R14 --- 4.3M");
+}
+
 }  // namespace
 }  // namespace tarvix
