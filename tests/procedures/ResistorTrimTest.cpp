@@ -205,5 +205,37 @@ TEST_F(ResistorTrimTest, AnUnconfirmedOutputOrAnEarlyOKKeepsThePassGoing) {
   EXPECT_EQ(TrimText(), "Add to R13 --- 10M\r\nAdd to R14 --- 4.3M");
 }
 
+// The AC3 trims the other way round: the negative gain trim with the simulators (the -200 mV pass starting from
+// the +200 mV reading) and the R38 trim against the emulators (one pass at 2 V, 10 KHz).
+TEST_F(ResistorTrimTest, NegativeGainTrimWithTheSimulators) {
+  ConnectSimulated(AC3Board);
+  StartStep(TrimButton);
+  std::string plus;
+  Script({
+      {[this] { return TrimPass(kPlusText)() && !trim.lblTrimRdg(0).Caption().empty(); },
+       [this, &plus] {
+         plus = trim.lblTrimRdg(0).Caption();
+         trim.cmdTrimOK.UserClick();
+       }},
+      {[this, &plus] { return TrimPass(kMinusAC3Text)() && trim.lblTrimRdg(1).Caption() == plus; },
+       [this] { trim.cmdTrimOK.UserClick(); }},
+  });
+  ASSERT_TRUE(trim.cmdTrimStart.UserClick());
+  EXPECT_EQ(main.CurrentButton, 3);  // "GND"
+}
+
+TEST_F(ResistorTrimTest, R38TrimAgainstTheEmulators) {
+  ConnectEmulated(AC3Board);
+  FollowCalibrator();
+  Readings = {{"2 V, 10 KHz", "79.990"}};
+  StartStep(R38Button);
+  calibrator.Commands.clear();
+  Script({{[this] { return TrimPass(kR38Text)() && trim.lblTrimRdg(1).Caption() == "79990"; },
+           [this] { trim.cmdTrimOK.UserClick(); }}});
+  ASSERT_TRUE(trim.cmdTrimStart.UserClick());
+  EXPECT_EQ(OutputCommands(), (Lines{"OUT 2 V, 10 KHz ; OPER", "OUT 0 V, 0 Hz ; STBY"}));
+  EXPECT_EQ(main.CurrentButton, R38Button + 1);
+}
+
 }  // namespace
 }  // namespace tarvix

@@ -188,5 +188,52 @@ TEST_F(ZeroAdjustTest, ASilentMeterEndsEachPassAndAcceptStillEndsTheBalance) {
   EXPECT_EQ(zero.lblZeroAdjRdg(0).Caption(), "");
 }
 
+// AC2 with the wire-level instruments: the signals of every step in order, from the 0 V of the TP1 zero to the
+// standby after Done.
+TEST_F(ZeroAdjustTest, AC2AppliesEveryStepsSignalInOrder) {
+  ConnectEmulated(AC2Board);
+  Readings = {{"+10 mV", "4.000"}, {"-10 mV", "4.000"}};
+  FollowCalibrator();
+  StartStep(ZeroAdjustButton);
+  calibrator.Commands.clear();
+  ASSERT_TRUE(zero.cmdZeroAdj.UserClick());
+  EXPECT_EQ(ZeroAdjText(), kTP1Text);
+  EXPECT_EQ(ZeroAdjBox(), colours::Cyan);
+  ASSERT_TRUE(zero.cmdZeroAdj.UserClick());
+  Script({
+      {[this] { return ZeroAdjPass(kWaitPlusText)() && zero.lblZeroAdjRdg(0).Caption() == "4000"; },
+       [this] { zero.cmdZeroAdjOK.UserClick(); }},
+      {[this] { return zero.cmdZeroAdjAccept.Enabled() && zero.lblZeroAdjRdg(1).Caption() == "4000"; },
+       [this] { zero.cmdZeroAdjAccept.UserClick(); }},
+  });
+  ASSERT_TRUE(zero.cmdZeroAdj.UserClick());
+  EXPECT_EQ(ZeroAdjText(), kRemoveJumperText);
+  ASSERT_TRUE(zero.cmdZeroAdj.UserClick());
+  EXPECT_EQ(ZeroAdjText(), kDutyCycleText);
+  ASSERT_TRUE(zero.cmdDone.UserClick());
+  EXPECT_EQ(OutputCommands(), (Lines{"OUT 0 V ; OPER", "OUT 0 V, 0 Hz ; STBY", "OUT +10 mV ; OPER", "OUT -10 mV ; OPER",
+                                     "OUT 0 V, 0 Hz ; STBY", "OUT 2 mV, 300 Hz ; OPER", "OUT 0 V, 0 Hz ; STBY"}));
+  EXPECT_EQ(main.CurrentButton, TrimButton);
+}
+
+// AC3 with the simulators: straight to the balance, the readings meeting after the first adjust pass.
+TEST_F(ZeroAdjustTest, AC3BalancesWithTheSimulators) {
+  ConnectSimulated(AC3Board);
+  StartStep(ZeroAdjustButton);
+  Script({
+      {[this] { return ZeroAdjPass(kWaitPlusText)() && zero.lblZeroAdjRdg(0).Caption() == "3980"; },
+       [this] { zero.cmdZeroAdjOK.UserClick(); }},
+      {[this] { return zero.cmdZeroAdjAccept.Enabled() && zero.lblZeroAdjRdg(1).Caption() == "4020"; },
+       [this] { zero.cmdZeroAdjOK.UserClick(); }},
+      {[this] { return ZeroAdjPass(AdjustText("9 (A)", "-", "4000"))() && zero.lblZeroAdjRdg(1).Caption() == "4000"; },
+       [this] { zero.cmdZeroAdjOK.UserClick(); }},
+      {[this] { return zero.cmdZeroAdjAccept.Enabled() && zero.lblZeroAdjRdg(0).Caption() == "4000"; },
+       [this] { zero.cmdZeroAdjAccept.UserClick(); }},
+  });
+  ASSERT_TRUE(zero.cmdZeroAdj.UserClick());
+  EXPECT_EQ(main.CurrentButton, TrimButton);
+  EXPECT_EQ(main.lblFlag.Caption(), "SAFE");
+}
+
 }  // namespace
 }  // namespace tarvix
