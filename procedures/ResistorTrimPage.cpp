@@ -1,8 +1,8 @@
 #include "procedures/ResistorTrimPage.h"
 
+#include "mainwindow/InstructionLine.h"
 #include "platform/Text.h"
 #include "procedures/GuardedDone.h"
-#include "procedures/InstructionLine.h"
 #include "procedures/ReadingRow.h"
 #include "procedures/ResistorTrimArithmetic.h"
 

@@ -2,9 +2,9 @@
 
 #include <iterator>
 
+#include "mainwindow/InstructionLine.h"
 #include "platform/Text.h"
 #include "procedures/GuardedDone.h"
-#include "procedures/InstructionLine.h"
 #include "procedures/ReadingRow.h"
 
 namespace tarvix {
