@@ -36,9 +36,9 @@ constexpr const char* kInstallDCJumper = "Remove the TP1 connection and install\
 constexpr const char* kRemoveDCJumper = "Remove the DC jumper, then click \"Next\".";
 constexpr const char* kDutyCycle = "Adjust R25 for equal duty cycle.\r\n\r\nClick \"Done\" when finished.";
 
-// By mode: 0 no readings, 1 the passes, 2 the AC3 start.
 constexpr forms::Twips kAway = -4000;
 constexpr ReadingRowPlace kRowsAway = {kAway, kAway, kAway};
+// By mode: 0 no readings, 1 the passes, 2 the AC3 start.
 struct Arrangement {
   ReadingRowPlace rows;
   bool stepButton;  // cmdZeroAdj at X, else Accept at X
@@ -127,12 +127,7 @@ void ZeroAdjustPage::lockPage() {
 // --- Start procedures ---------------------------------------------------------------------------------------------
 
 void ZeroAdjustPage::StartZeroAdjust() {
-  phase_ = Phase::Starting;
-  // Nothing may start another procedure, or leave, inside the waits of the set-up below.
-  const bool doneWasEnabled = cmdDone.Enabled();
-  lockPage();
-  cmdDone.setEnabled(false);
-  main_.EnableProcButtons(false);
+  const bool doneWasEnabled = beginStart();
   parkCableNote();
   cmdZeroAdj.setLeft(2730);
   cmdZeroAdjOK.setLeft(4230);
@@ -147,11 +142,7 @@ void ZeroAdjustPage::StartZeroAdjust() {
 }
 
 void ZeroAdjustPage::StartZeroAdjustAC3() {
-  phase_ = Phase::Starting;
-  const bool doneWasEnabled = cmdDone.Enabled();
-  lockPage();
-  cmdDone.setEnabled(false);
-  main_.EnableProcButtons(false);
+  const bool doneWasEnabled = beginStart();
   cmdZeroAdj.setLeft(3480);
   cmdZeroAdjOK.setLeft(4980);
   cmdDone.setLeft(forms::ParkedLeft);  // no Done on this board: the balance moves on by itself
@@ -165,11 +156,21 @@ void ZeroAdjustPage::StartZeroAdjustAC3() {
   finishStart(kSetJumpers, true, doneWasEnabled);
 }
 
-void ZeroAdjustPage::finishStart(const std::string& message, bool atPassHeight, bool doneWasEnabled) {
+bool ZeroAdjustPage::beginStart() {
+  phase_ = Phase::Starting;
+  // Nothing may start another procedure, or leave, inside the waits of the set-up.
+  const bool doneWasEnabled = cmdDone.Enabled();
+  lockPage();
+  cmdDone.setEnabled(false);
+  main_.EnableProcButtons(false);
+  return doneWasEnabled;
+}
+
+void ZeroAdjustPage::finishStart(const std::string& message, bool ac3, bool doneWasEnabled) {
   const forms::Frame& block = main_.fraJumperBlock(main_.CurrentJumperBlock);
   ZeroAdjMessageY = static_cast<std::int32_t>(text::RoundHalfEven((cmdZeroAdj.Top() + block.Height()) / 2.0));
-  ShowZeroAdjMessage(message, atPassHeight ? ZeroAdjPassMessageY : ZeroAdjMessageY);
-  if (ZeroAdjStep == 2) {
+  ShowZeroAdjMessage(message, ac3 ? ZeroAdjPassMessageY : ZeroAdjMessageY);
+  if (ac3) {
     const std::string cable = main_.inputWiring().AcCableMessage(0);
     if (cable.empty()) {
       parkCableNote();
@@ -204,12 +205,8 @@ void ZeroAdjustPage::cmdZeroAdj_Click() {
   phase_ = Phase::Busy;
   const auto applied = [this](const char* setting, const char* instruction) {
     calibrator_.ApplyInputSignal(setting);
-    if (calibrator_.CalOutputConfirmed) {
-      ShowZeroAdjMessage(instruction, ZeroAdjMessageY);
-    } else {
-      showMessage(GuidedReadingPass::WithNotice(GuidedReadingPass::CalibratorSilentNotice, instruction),
-                  ZeroAdjMessageY, colours::Red);
-    }
+    showInstruction(instruction, calibrator_.CalOutputConfirmed ? "" : GuidedReadingPass::CalibratorSilentNotice,
+                    ZeroAdjMessageY);
   };
   switch (step) {
     case 0:
@@ -302,13 +299,7 @@ void ZeroAdjustPage::RunZeroAdjPass(int phase, int polarity, std::int32_t y) {
   phase_ = Phase::Pass;
   // The wait and measure passes give the readings the adjust pass recommends from.
   pass_.Run(signal, simulated, phase <= 0,
-            {[&](const std::string& notice) {
-               if (notice.empty()) {
-                 ShowZeroAdjMessage(instruction, y);
-               } else {
-                 showMessage(GuidedReadingPass::WithNotice(notice, instruction), y, colours::Red);
-               }
-             },
+            {[&](const std::string& notice) { showInstruction(instruction, notice, y); },
              [&] {
                cmdZeroAdjAccept.setEnabled(phase == 0);
                cmdZeroAdjOK.setEnabled(true);
@@ -349,6 +340,14 @@ void ZeroAdjustPage::ArrangeZeroAdjControls(int mode) {
 
 void ZeroAdjustPage::ShowZeroAdjMessage(const std::string& text, std::int32_t y) {
   showMessage(text, y, colours::Cyan);
+}
+
+void ZeroAdjustPage::showInstruction(const std::string& instruction, const std::string& notice, std::int32_t y) {
+  if (notice.empty()) {
+    ShowZeroAdjMessage(instruction, y);
+  } else {
+    showMessage(GuidedReadingPass::WithNotice(notice, instruction), y, colours::Red);
+  }
 }
 
 void ZeroAdjustPage::showMessage(const std::string& text, std::int32_t y, forms::Colour colour) {

@@ -72,8 +72,13 @@ class ZeroAdjustPage {
   void wireHandlers();
   bool onPage() const;
   void lockPage();
-  void finishStart(const std::string& message, bool atPassHeight, bool doneWasEnabled);
+  // Returns whether Done was enabled: the start procedures leave it as the last run left it.
+  bool beginStart();
+  // The instruction, on AC3 at the height of the passes with the cable note above it, then the meter's range.
+  void finishStart(const std::string& message, bool ac3, bool doneWasEnabled);
   void showMessage(const std::string& text, std::int32_t y, forms::Colour colour);
+  // The instruction in cyan, or in red under `notice` when something kept the step from going as it should.
+  void showInstruction(const std::string& instruction, const std::string& notice, std::int32_t y);
   void parkCableNote();
   void runBalance();
   void offerStep(forms::CommandButton& button);
