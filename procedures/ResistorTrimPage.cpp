@@ -38,6 +38,7 @@ struct ResistorTrimPage::Variant {
   forms::Twips okLeft;
   forms::Twips doneLeft;  // ParkedLeft: the trim moves on by itself
   int jumperRange;
+  bool dcJumper;  // the AC2 board's DC header drawn shunted
   int wiringRange;
   int diagramRange;  // kKeepDiagramRange leaves it as it is
   const char* okCaption;
@@ -113,15 +114,15 @@ void ResistorTrimPage::lockPage() {
 // --- Start procedures ---------------------------------------------------------------------------------------------
 
 void ResistorTrimPage::StartR13R14Trim() {
-  startTrim({"R13/R14 TRIM", true, 2730, 4230, 5730, 0, 0, kKeepDiagramRange, "OK", 0, 0});
+  startTrim({"R13/R14 TRIM", true, 2730, 4230, 5730, 0, true, 0, kKeepDiagramRange, "OK", 0, 0});
 }
 
 void ResistorTrimPage::StartNegativeGainTrim() {
-  startTrim({"NEGATIVE GAIN TRIM", true, 3480, 4980, forms::ParkedLeft, 10, 0, 0, "OK", 0, 0});
+  startTrim({"NEGATIVE GAIN TRIM", true, 3480, 4980, forms::ParkedLeft, 10, false, 0, 0, "OK", 0, 0});
 }
 
 void ResistorTrimPage::StartR38Trim() {
-  startTrim({"R38 TRIM", false, 3480, 4980, forms::ParkedLeft, 1, 1, 1, "Accept", R38Step, 1});
+  startTrim({"R38 TRIM", false, 3480, 4980, forms::ParkedLeft, 1, false, 1, 1, "Accept", R38Step, 1});
 }
 
 void ResistorTrimPage::startTrim(const Variant& v) {
@@ -136,7 +137,7 @@ void ResistorTrimPage::startTrim(const Variant& v) {
   cmdDone.setLeft(v.doneLeft);
   main_.ShowCalibPage(CalibPage);
   main_.jumpers().ShowJumpers(v.jumperRange);
-  if (v.doneLeft != forms::ParkedLeft) main_.jumpers().ShowA3Pictures(true);
+  if (v.dcJumper) main_.jumpers().ShowA3Pictures(true);
   main_.inputWiring().ShowInputConnections(v.wiringRange);
   if (v.diagramRange != kKeepDiagramRange) main_.DiagramRange = v.diagramRange;
   cmdTrimOK.setCaption(v.okCaption);
