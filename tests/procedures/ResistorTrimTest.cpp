@@ -237,5 +237,21 @@ TEST_F(ResistorTrimTest, R38TrimAgainstTheEmulators) {
   EXPECT_EQ(main.CurrentButton, R38Button + 1);
 }
 
+// Quit while a pass runs: the loop ends, the output goes to standby and the program ends from inside the pass.
+TEST_F(ResistorTrimTest, QuitInsideAPassLeavesTheOutputInStandby) {
+  ConnectEmulated(AC3Board);
+  FollowCalibrator();
+  Readings = {{"2 V, 10 KHz", "79.990"}};
+  StartStep(R38Button);
+  Script({{[this] { return trim.lblTrimRdg(1).Caption() == "79990"; },
+           [this] {
+             calibrator.Commands.clear();
+             main.cmdQuit.UserClick();
+           }}});
+  EXPECT_THROW(trim.cmdTrimStart.UserClick(), testing::ProgramEnded);
+  EXPECT_EQ(OutputCommands(), (Lines{"OUT 0 V, 0 Hz ; STBY"}));
+  EXPECT_FALSE(calibrator.Operating);
+}
+
 }  // namespace
 }  // namespace tarvix
