@@ -11,6 +11,9 @@
 
 namespace tarvix {
 
+// The first instruction of every guided page.
+inline constexpr const char* GuidedStartText = "Set jumpers and apply input as shown, then click \"Start\"";
+
 // The counts of a reading text, or nothing when the text has no digits: such a text is shown, never kept.
 std::optional<float> ReadingCounts(const std::string& reading);
 

@@ -255,7 +255,7 @@ void ResistorTrimPage::ComputeR13R14Resistors() {
 std::string ResistorTrimPage::TrimMessageText(int step) const {
   switch (step) {
     case -1: {
-      std::string text = "Set jumpers and apply input as shown, then click \"Start\"";
+      std::string text = GuidedStartText;
       if (tables_.CurrentSCType == kAC2) text += "\r\nBe sure to INSTALL the DC jumper";
       return text;
     }

@@ -27,7 +27,6 @@ constexpr forms::Twips kReadingTops[] = {2300, 2900};
 constexpr forms::Twips kNoteBandTop = 3735;
 constexpr forms::Twips kNoteBandHeight = 1845;
 
-constexpr const char* kSetJumpers = "Set jumpers and apply input as shown, then click \"Start\"";
 constexpr const char* kNoDCJumper = "Make sure that the DC jumper is NOT installed";
 constexpr const char* kTP1 =
     "Connect external meter to TP1 and adjust R3\r\nfor minimum reading on the external meter.\r\n\r\n"
@@ -138,7 +137,7 @@ void ZeroAdjustPage::StartZeroAdjust() {
   cmdZeroAdj.setCaption("Start");
   ArrangeZeroAdjControls(0);
   ZeroAdjStep = 0;
-  finishStart(std::string(kSetJumpers) + "\r\n" + kNoDCJumper, false, doneWasEnabled);
+  finishStart(std::string(GuidedStartText) + "\r\n" + kNoDCJumper, false, doneWasEnabled);
 }
 
 void ZeroAdjustPage::StartZeroAdjustAC3() {
@@ -153,7 +152,7 @@ void ZeroAdjustPage::StartZeroAdjustAC3() {
   for (int i = 0; i < 2; ++i) lblZeroAdjRdg(i).setCaption("");
   ArrangeZeroAdjControls(2);
   ZeroAdjStep = 2;
-  finishStart(kSetJumpers, true, doneWasEnabled);
+  finishStart(GuidedStartText, true, doneWasEnabled);
 }
 
 bool ZeroAdjustPage::beginStart() {
