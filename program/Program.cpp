@@ -18,6 +18,9 @@ Program::Program(Platform& platform)
       vfCalibration_(mainWindow_, waits_, tables_, meter_, calibrator_, range_),
       vfNominalCheck_(mainWindow_, meter_),
       verify_(mainWindow_, flags_, tables_, meter_, calibrator_, range_),
+      nvmPage_(mainWindow_, waits_, tables_, meter_),
+      wordEditor_(mainWindow_, tables_, meter_),
+      meterType_(mainWindow_, tables_, meter_),
       zeroAdjust_(mainWindow_, flags_, tables_, meter_, calibrator_, range_),
       resistorTrims_(mainWindow_, flags_, tables_, meter_, calibrator_, range_) {
   for (int code : RangeCalibrationPage::RangeStepCodes) {
@@ -31,6 +34,10 @@ Program::Program(Platform& platform)
   mainWindow_.RegisterProcedure({VFNominalCheckPage::NominalizeStepCode},
                                 [this] { vfNominalCheck_.NominalizeVFWords(); });
   mainWindow_.RegisterProcedure({VerifyPage::StepCode}, [this] { verify_.StartVerify(); });
+  mainWindow_.RegisterProcedure({NvmPage::StepCode}, [this] { nvmPage_.StartViewNvm(); });
+  mainWindow_.RegisterProcedure({NvmPage::GetConfigStepCode}, [this] { nvmPage_.SaveOriginalConfig(); });
+  mainWindow_.RegisterProcedure({NvmPage::RestConfigStepCode}, [this] { nvmPage_.ShowRestoreConfig(); });
+  mainWindow_.RegisterProcedure({MeterTypePage::StepCode}, [this] { meterType_.StartMeterType(); });
   mainWindow_.RegisterProcedure({ZeroAdjustPage::StepCode}, [this] {
     if (tables_.CurrentSCType == ZeroAdjustPage::AC3Type) {
       zeroAdjust_.StartZeroAdjustAC3();

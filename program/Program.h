@@ -9,6 +9,9 @@
 #include "links/RangeMeasurement.h"
 #include "links/Waits.h"
 #include "mainwindow/frmTarvix.h"
+#include "memtools/MeterTypePage.h"
+#include "memtools/NvmPage.h"
+#include "memtools/NvmWordEditor.h"
 #include "memtools/VerifyPage.h"
 #include "platform/Platform.h"
 #include "platform/serial/SerialPort.h"
@@ -46,6 +49,9 @@ class Program {
   VFCalibrationPage& vfCalibration() { return vfCalibration_; }
   VFNominalCheckPage& vfNominalCheck() { return vfNominalCheck_; }
   VerifyPage& verify() { return verify_; }
+  NvmPage& nvmPage() { return nvmPage_; }
+  NvmWordEditor& wordEditor() { return wordEditor_; }
+  MeterTypePage& meterType() { return meterType_; }
   ZeroAdjustPage& zeroAdjust() { return zeroAdjust_; }
   ResistorTrimPage& resistorTrims() { return resistorTrims_; }
 
@@ -69,6 +75,9 @@ class Program {
   VFCalibrationPage vfCalibration_;
   VFNominalCheckPage vfNominalCheck_;
   VerifyPage verify_;
+  NvmPage nvmPage_;
+  NvmWordEditor wordEditor_;
+  MeterTypePage meterType_;
   ZeroAdjustPage zeroAdjust_;
   ResistorTrimPage resistorTrims_;
 };
