@@ -233,6 +233,8 @@ class frmTarvix : public OutputPanel {
   int CurrentJumperBlock = 0;  // the jumper drawing of the current board
   int DiagramRange = 0;        // the range the range page's drawings show
   int CableKindShown = -1;     // the AC3 input cable last announced, -1 none
+  // The last "+" (0) and "-" (1) reading of the guided adjustments, in counts.
+  std::array<float, 2> PolarityReadings{};
   std::string CurrentCalWord;  // the calibration word now in the meter, as the running page last read or wrote it
   std::array<std::string, 2> InputText;  // the calibrator settings the running page applies
 

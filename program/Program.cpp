@@ -22,7 +22,9 @@ Program::Program(Platform& platform)
       wordEditor_(mainWindow_, tables_, meter_),
       meterType_(mainWindow_, tables_, meter_),
       anaCal_(waits_, meter_, tables_),
-      anaCalPage_(mainWindow_, tables_, meter_, anaCal_) {
+      anaCalPage_(mainWindow_, tables_, meter_, anaCal_),
+      zeroAdjust_(mainWindow_, flags_, tables_, meter_, calibrator_, range_),
+      resistorTrims_(mainWindow_, flags_, tables_, meter_, calibrator_, range_) {
   for (int code : RangeCalibrationPage::RangeStepCodes) {
     mainWindow_.RegisterProcedure({code}, [this] { rangeCalibration_.StartRangeCalibration(); });
   }
@@ -46,6 +48,17 @@ Program::Program(Platform& platform)
   }
   mainWindow_.RegisterProcedure({AnaCalPage::ReCalibrateStep}, [this] { anaCalPage_.RunReCalibrate(); });
   mainWindow_.RegisterProcedure({AnaCalPage::ZeroInitFileStep}, [this] { anaCalPage_.RunZeroInitFile(); });
+  mainWindow_.RegisterProcedure({ZeroAdjustPage::StepCode}, [this] {
+    if (tables_.CurrentSCType == ZeroAdjustPage::AC3Type) {
+      zeroAdjust_.StartZeroAdjustAC3();
+    } else {
+      zeroAdjust_.StartZeroAdjust();
+    }
+  });
+  mainWindow_.RegisterProcedure({ResistorTrimPage::R13R14StepCode}, [this] { resistorTrims_.StartR13R14Trim(); });
+  mainWindow_.RegisterProcedure({ResistorTrimPage::NegativeGainStepCode},
+                                [this] { resistorTrims_.StartNegativeGainTrim(); });
+  mainWindow_.RegisterProcedure({ResistorTrimPage::R38StepCode}, [this] { resistorTrims_.StartR38Trim(); });
 }
 
 void Program::Start() { mainWindow_.Form_Load(); }

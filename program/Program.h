@@ -20,8 +20,10 @@
 #include "platform/serial/SerialPort.h"
 #include "procedures/FirstCycleCorrectionPage.h"
 #include "procedures/RangeCalibrationPage.h"
+#include "procedures/ResistorTrimPage.h"
 #include "procedures/VFCalibrationPage.h"
 #include "procedures/VFNominalCheckPage.h"
+#include "procedures/ZeroAdjustPage.h"
 #include "tables/Tables.h"
 
 namespace tarvix {
@@ -55,6 +57,8 @@ class Program {
   MeterTypePage& meterType() { return meterType_; }
   AnaCal& anaCal() { return anaCal_; }
   AnaCalPage& anaCalPage() { return anaCalPage_; }
+  ZeroAdjustPage& zeroAdjust() { return zeroAdjust_; }
+  ResistorTrimPage& resistorTrims() { return resistorTrims_; }
 
  private:
   Platform& platform_;
@@ -82,6 +86,8 @@ class Program {
   AnaCal anaCal_;
   AnaCalPage anaCalPage_;
   AnaCalWordLink anaCalWords_{anaCal_, anaCalPage_};
+  ZeroAdjustPage zeroAdjust_;
+  ResistorTrimPage resistorTrims_;
 };
 
 }  // namespace tarvix
