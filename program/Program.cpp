@@ -17,7 +17,9 @@ Program::Program(Platform& platform)
       firstCycleCorrection_(mainWindow_, flags_, tables_, meter_, firstCycle_),
       vfCalibration_(mainWindow_, waits_, tables_, meter_, calibrator_, range_),
       vfNominalCheck_(mainWindow_, meter_),
-      verify_(mainWindow_, flags_, tables_, meter_, calibrator_, range_) {
+      verify_(mainWindow_, flags_, tables_, meter_, calibrator_, range_),
+      rtdCurrentSource_(mainWindow_, flags_, tables_, meter_, calibrator_, range_),
+      ratioCalibration_(mainWindow_, waits_, tables_, meter_, calibrator_, range_) {
   for (int code : RangeCalibrationPage::RangeStepCodes) {
     mainWindow_.RegisterProcedure({code}, [this] { rangeCalibration_.StartRangeCalibration(); });
   }
@@ -29,6 +31,9 @@ Program::Program(Platform& platform)
   mainWindow_.RegisterProcedure({VFNominalCheckPage::NominalizeStepCode},
                                 [this] { vfNominalCheck_.NominalizeVFWords(); });
   mainWindow_.RegisterProcedure({VerifyPage::StepCode}, [this] { verify_.StartVerify(); });
+  mainWindow_.RegisterProcedure({RtdCurrentSourcePage::StepCode},
+                                [this] { rtdCurrentSource_.StartRTDCurrentSource(); });
+  mainWindow_.RegisterProcedure({RatioCalibrationPage::StepCode}, [this] { ratioCalibration_.StartRatioCalibration(); });
 }
 
 void Program::Start() { mainWindow_.Form_Load(); }

@@ -14,6 +14,8 @@
 #include "platform/serial/SerialPort.h"
 #include "procedures/FirstCycleCorrectionPage.h"
 #include "procedures/RangeCalibrationPage.h"
+#include "procedures/RatioCalibrationPage.h"
+#include "procedures/RtdCurrentSourcePage.h"
 #include "procedures/VFCalibrationPage.h"
 #include "procedures/VFNominalCheckPage.h"
 #include "tables/Tables.h"
@@ -44,6 +46,8 @@ class Program {
   VFCalibrationPage& vfCalibration() { return vfCalibration_; }
   VFNominalCheckPage& vfNominalCheck() { return vfNominalCheck_; }
   VerifyPage& verify() { return verify_; }
+  RtdCurrentSourcePage& rtdCurrentSource() { return rtdCurrentSource_; }
+  RatioCalibrationPage& ratioCalibration() { return ratioCalibration_; }
 
  private:
   Platform& platform_;
@@ -65,6 +69,8 @@ class Program {
   VFCalibrationPage vfCalibration_;
   VFNominalCheckPage vfNominalCheck_;
   VerifyPage verify_;
+  RtdCurrentSourcePage rtdCurrentSource_;
+  RatioCalibrationPage ratioCalibration_;
 };
 
 }  // namespace tarvix
