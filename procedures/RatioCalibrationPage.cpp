@@ -91,10 +91,9 @@ const InstructionStyle kInstructions[] = {
 
 }  // namespace
 
-RatioCalibrationPage::RatioCalibrationPage(frmTarvix& main, Waits& waits, Tables& tables, MeterLink& meter,
+RatioCalibrationPage::RatioCalibrationPage(frmTarvix& main, Tables& tables, MeterLink& meter,
                                            CalibratorLink& calibrator, RangeMeasurement& range)
     : main_(main),
-      waits_(waits),
       tables_(tables),
       meter_(meter),
       calibrator_(calibrator),

@@ -47,7 +47,7 @@ class RatioCalibrationPage {
     NoCorrectionInstruction,
   };
 
-  RatioCalibrationPage(frmTarvix& main, Waits& waits, Tables& tables, MeterLink& meter, CalibratorLink& calibrator,
+  RatioCalibrationPage(frmTarvix& main, Tables& tables, MeterLink& meter, CalibratorLink& calibrator,
                        RangeMeasurement& range);
   RatioCalibrationPage(const RatioCalibrationPage&) = delete;
   RatioCalibrationPage& operator=(const RatioCalibrationPage&) = delete;
@@ -127,7 +127,6 @@ class RatioCalibrationPage {
   void unhighlightRow(forms::FlexGrid& grid, std::int32_t& highlighted);
 
   frmTarvix& main_;
-  Waits& waits_;
   Tables& tables_;
   MeterLink& meter_;
   CalibratorLink& calibrator_;

@@ -78,6 +78,11 @@ std::optional<double> CountsOfReading(std::string_view reading) {
   return text::Val(counts);
 }
 
+std::optional<double> ValueOfReading(std::string_view reading) {
+  if (!CountsOfReading(reading)) return std::nullopt;
+  return text::Val(text::Trim(reading));
+}
+
 std::string WordHexOf(double value) { return text::HexDigits(text::RoundHalfEven(value), 4); }
 
 std::optional<std::int32_t> UnsignedWordOf(std::string_view hex) {

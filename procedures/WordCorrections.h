@@ -22,6 +22,9 @@ std::string NormalizeDecimalText(std::string_view text, int maxIntDigits);
 // Nothing for a reading that is empty or holds anything else than a sign and digits.
 std::optional<double> CountsOfReading(std::string_view reading);
 
+// The number a display shows ("-22.2" gives -22.2), under the same rule.
+std::optional<double> ValueOfReading(std::string_view reading);
+
 // --- Words --------------------------------------------------------------------------------------------------
 
 // The four hex digits of a value rounded halves to even (a negative value gives its 16-bit two's complement).

@@ -19,7 +19,8 @@ Program::Program(Platform& platform)
       vfNominalCheck_(mainWindow_, meter_),
       verify_(mainWindow_, flags_, tables_, meter_, calibrator_, range_),
       rtdCurrentSource_(mainWindow_, flags_, tables_, meter_, calibrator_, range_),
-      ratioCalibration_(mainWindow_, waits_, tables_, meter_, calibrator_, range_) {
+      ratioCalibration_(mainWindow_, tables_, meter_, calibrator_, range_),
+      quasiDiode_(mainWindow_, flags_, tables_, meter_, calibrator_, range_) {
   for (int code : RangeCalibrationPage::RangeStepCodes) {
     mainWindow_.RegisterProcedure({code}, [this] { rangeCalibration_.StartRangeCalibration(); });
   }
@@ -34,6 +35,8 @@ Program::Program(Platform& platform)
   mainWindow_.RegisterProcedure({RtdCurrentSourcePage::StepCode},
                                 [this] { rtdCurrentSource_.StartRTDCurrentSource(); });
   mainWindow_.RegisterProcedure({RatioCalibrationPage::StepCode}, [this] { ratioCalibration_.StartRatioCalibration(); });
+  mainWindow_.RegisterProcedure({QuasiDiodePage::GainStepCode, QuasiDiodePage::OffsetStepCode},
+                                [this] { quasiDiode_.StartQuasiDiodeCalibration(); });
 }
 
 void Program::Start() { mainWindow_.Form_Load(); }

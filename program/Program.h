@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/serial/SerialPort.h"
 #include "procedures/FirstCycleCorrectionPage.h"
+#include "procedures/QuasiDiodePage.h"
 #include "procedures/RangeCalibrationPage.h"
 #include "procedures/RatioCalibrationPage.h"
 #include "procedures/RtdCurrentSourcePage.h"
@@ -48,6 +49,7 @@ class Program {
   VerifyPage& verify() { return verify_; }
   RtdCurrentSourcePage& rtdCurrentSource() { return rtdCurrentSource_; }
   RatioCalibrationPage& ratioCalibration() { return ratioCalibration_; }
+  QuasiDiodePage& quasiDiode() { return quasiDiode_; }
 
  private:
   Platform& platform_;
@@ -71,6 +73,7 @@ class Program {
   VerifyPage verify_;
   RtdCurrentSourcePage rtdCurrentSource_;
   RatioCalibrationPage ratioCalibration_;
+  QuasiDiodePage quasiDiode_;
 };
 
 }  // namespace tarvix

@@ -34,8 +34,11 @@ TEST(WordCorrectionsTest, ReadingsWithoutDigitsGiveNoCounts) {
   EXPECT_EQ(CountsOfReading("1355.9"), 13559);
   EXPECT_EQ(CountsOfReading(" -12.5 "), -125);
   EXPECT_EQ(CountsOfReading("0.0"), 0);
+  EXPECT_EQ(ValueOfReading(" -22.2"), -22.2);
+  EXPECT_EQ(ValueOfReading("25"), 25);
   for (const char* garbled : {"", ".", "-.", "1.2.3", "OL.", "13 5.9", "STOP"}) {
     EXPECT_FALSE(CountsOfReading(garbled)) << garbled;
+    EXPECT_FALSE(ValueOfReading(garbled)) << garbled;
   }
 }
 
