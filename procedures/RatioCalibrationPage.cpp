@@ -400,16 +400,19 @@ void RatioCalibrationPage::UnhighlightOffsetRow() { unhighlightRow(msgOffset, Of
 void RatioCalibrationPage::HighlightGainRow(int row) { highlightRow(msgGain, GainHighlightRow, row); }
 void RatioCalibrationPage::UnhighlightGainRow() { unhighlightRow(msgGain, GainHighlightRow); }
 
+// A click on the header, or on a grid that holds no trial yet, chooses nothing.
+bool RatioCalibrationPage::dataRowClicked(const forms::FlexGrid& grid) {
+  return grid.MouseRow() >= 1 && grid.Row() >= 1 && grid.Row() < grid.Rows();
+}
+
 void RatioCalibrationPage::msgOffset_Click() {
-  if (!clickCounts()) return;
-  if (msgOffset.Row() < 1) return;  // the header row holds no word
+  if (!clickCounts() || !dataRowClicked(msgOffset)) return;
   HighlightOffsetRow(msgOffset.Row());
   offerSelect(msgOffset, OffsetHighlightRow, lblCALBGND, "CALBGND");
 }
 
 void RatioCalibrationPage::msgGain_Click() {
-  if (!clickCounts()) return;
-  if (msgGain.Row() < 1) return;
+  if (!clickCounts() || !dataRowClicked(msgGain)) return;
   HighlightGainRow(msgGain.Row());
   offerSelect(msgGain, GainHighlightRow, lblCALBRDN, "CALBRDN");
 }

@@ -120,6 +120,7 @@ class RatioCalibrationPage {
   bool onLCTab() const;
   bool wordsKnown() const;
   void updateSaveButton();
+  static bool dataRowClicked(const forms::FlexGrid& grid);
   void hideSelect();
   void hideInstruction();
   void offerSelect(forms::FlexGrid& grid, int row, const forms::Label& word, const char* reg);
