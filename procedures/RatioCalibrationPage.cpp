@@ -134,6 +134,7 @@ void RatioCalibrationPage::layOutControls() {
   fraConditions.Move(kConditionsLeft, kConditionsTop, kLCLayout.frameWidth, kConditionsHeight);
   fraConditions.setCaption("Calibration Conditions");
   fraRange.setCaption("Range");
+  lblReading.setWordWrap(true);
   lblReading.setCaption("DPM Reading for 10V Excitation");
   txtReading.setText("12345");
   cmdRatioSave.setCaption("Save");
@@ -281,7 +282,7 @@ void RatioCalibrationPage::LayoutRatioPage() {
   const ConditionsLayout& l = onLCTab() ? kLCLayout : kDCLayout;
   fraConditions.setWidth(l.frameWidth);
   cmdRatioSave.Move(l.saveLeft, l.saveTop, l.saveWidth, l.saveHeight);
-  lblReading.Move(l.readingLabelLeft, kReadingTop + 50, l.readingBoxLeft - l.readingLabelLeft - 100, 255);
+  lblReading.Move(l.readingLabelLeft, kReadingTop - 100, l.readingBoxLeft - l.readingLabelLeft - 100, 480);
   txtReading.Move(l.readingBoxLeft, kReadingTop, 1000, 315);
   txtReading.setFontSize(8);
   fraRange.Move(l.rangeLeft, kRangeTop, l.rangeWidth, kRangeHeight);
