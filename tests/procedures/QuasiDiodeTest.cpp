@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,17 +57,23 @@ class QuasiDiodeFixture : public PageFixture {
   Lines ErrorsAtClicks;
 
  private:
+  // Once the display that follows the last click has shown a reading of its own: a display that starts clears the
+  // stop the click requested, and shows its first reading one interval later.
   void armNextClick() {
-    const std::size_t b1 = static_cast<std::size_t>(CommandCount("B1"));
-    When([this, b1] { return Live() && static_cast<std::size_t>(CommandCount("B1")) > b1 + 1; },
+    When([this] { return program.range().ReadingActive && !program.range().StopRequested; },
          [this] {
-           ReadingsAtClicks.push_back(page.lblQDReading.Caption());
-           ErrorsAtClicks.push_back(ErrorShown());
-           forms::CommandButton* button = clicks_[next_++];
-           if (next_ < clicks_.size()) armNextClick();
-           EXPECT_TRUE(button->UserClick()) << button->Name();
+           const std::int64_t started = platform.Now();
+           When([this, started] { return Live() && platform.Now() >= started + kFirstReadingMs; }, [this] { click(); });
          });
   }
+  void click() {
+    ReadingsAtClicks.push_back(page.lblQDReading.Caption());
+    ErrorsAtClicks.push_back(ErrorShown());
+    forms::CommandButton* button = clicks_[next_++];
+    if (next_ < clicks_.size()) armNextClick();
+    EXPECT_TRUE(button->UserClick()) << button->Name();
+  }
+  static constexpr std::int64_t kFirstReadingMs = QuasiDiodePage::LiveReadingIntervalMs + 200;
   std::vector<forms::CommandButton*> clicks_;
   std::size_t next_ = 0;
 };
@@ -192,6 +199,24 @@ TEST_F(QuasiDiodeTest, GroupsTargetAndDone) {
   const int button = main.CurrentButton;
   ASSERT_TRUE(page.cmdQDDone.UserClick());
   EXPECT_EQ(main.CurrentButton, button + 1);
+}
+
+// With the built-in simulators the display repeats one reading around the step's target; Gain, Offset and Accept
+// land inside the 400 ms waits of the display.
+TEST_F(QuasiDiodeTest, SimulatedRun) {
+  auto& nvm = program.meter().Simulator.SimulatedNvm;
+  nvm[45] = 0x6000;
+  nvm[44] = 0x0010;
+  ConnectSimulated(kTCBoard);
+  StartQD(QuasiDiodePage::GainStepCode);
+  RunWithClicks({&page.cmdQDGain, &page.cmdQDOffset, &page.cmdQDStop(0)});
+  const float r = static_cast<float>(text::Val(ReadingsAtClicks[0]));
+  EXPECT_LE(std::fabs(r), 0.8f);
+  QDSecant secant;
+  EXPECT_EQ(text::HexDigits(nvm[45], 4), QDGainStep(0x6000, r, 28136.0f, true, secant).Word);
+  EXPECT_EQ(text::HexDigits(nvm[44], 4),
+            QDOffsetStep(0, static_cast<float>(text::Val(ReadingsAtClicks[1])), 0.0f, true, secant).Word.Word);
+  EXPECT_TRUE(page.cmdQDReady.Enabled());
 }
 
 TEST_F(QuasiDiodeTest, WordsThatDidNotComeBackOfferNoRun) {

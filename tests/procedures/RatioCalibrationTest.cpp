@@ -244,5 +244,30 @@ TEST_F(RatioCalibrationTest, WordsThatDidNotComeBackOfferNoTrial) {
   EXPECT_TRUE(WordWrites(47).empty());
 }
 
+// With the built-in simulators the readings scatter around the counts each trial aims at: 80000 for the offset,
+// the reference reading for the gain.
+TEST_F(RatioCalibrationTest, SimulatedTrials) {
+  ConnectSimulated(0x0003);  // LC
+  StartRatio();
+  ASSERT_TRUE(page.cmdOffset.UserClick());
+  ASSERT_TRUE(page.cmdOffset.UserClick());
+  ASSERT_TRUE(page.cmdGain.UserClick());
+  ASSERT_EQ(offsets.Rows(), 4);
+  ASSERT_EQ(gains.Rows(), 3);
+  for (int row = 1; row < 4; ++row) {
+    EXPECT_NEAR(Cell(offsets, row, 2), 80000, 10) << row;
+    EXPECT_NEAR(Cell(offsets, row, 3), 80000, 10) << row;
+  }
+  EXPECT_NEAR(Cell(gains, 2, 2), 16390, 10);
+  const auto word = [this](int address) {
+    return text::HexDigits(program.meter().Simulator.SimulatedNvm[static_cast<std::size_t>(address)], 4);
+  };
+  EXPECT_EQ(word(50), page.lblCALBGND.Caption());
+  EXPECT_EQ(word(48), page.lblCALBRDN.Caption());
+  EXPECT_EQ(word(16).substr(2), "C0");
+  ASSERT_TRUE(page.cmdRatioDone.UserClick());
+  EXPECT_EQ(main.lblFlag.Caption(), "SAFE");
+}
+
 }  // namespace
 }  // namespace tarvix
