@@ -105,6 +105,7 @@ class RatioCalibrationPage {
     Busy,      // a trial, Select, Done or Cancel runs
   };
   // A trial's steps give 0 when they ran, or the instruction code of their failure.
+  void beginTrial(float desiredCounts);
   int runOffsetTrial();
   int runGainTrial();
   int applyExcitation(const char* excitation);

@@ -22,12 +22,7 @@ void RatioCalibrationPage::cmdOffset_Click() {
 }
 
 int RatioCalibrationPage::runOffsetTrial() {
-  hideInstruction();
-  hideSelect();
-  UnhighlightOffsetRow();
-  UnhighlightGainRow();
-  SetRatioRangeCode();
-  range_.DesiredCounts = OffsetDesiredCounts;
+  beginTrial(OffsetDesiredCounts);
 
   if (RatioExcitation != kFiveAndAHalf && RatioExcitation != kEleven) {
     if (const int failure = applyExcitation(kEleven)) return failure;
@@ -74,12 +69,7 @@ void RatioCalibrationPage::cmdGain_Click() {
 }
 
 int RatioCalibrationPage::runGainTrial() {
-  hideInstruction();
-  hideSelect();
-  UnhighlightOffsetRow();
-  UnhighlightGainRow();
-  SetRatioRangeCode();
-  range_.DesiredCounts = RatioReading;
+  beginTrial(RatioReading);
 
   if (RatioExcitation != kTen) {
     if (const int failure = applyExcitation(kTen)) return failure;
@@ -111,6 +101,15 @@ int RatioCalibrationPage::runGainTrial() {
 }
 
 // --- Steps of both ----------------------------------------------------------------------------------------------
+
+void RatioCalibrationPage::beginTrial(float desiredCounts) {
+  hideInstruction();
+  hideSelect();
+  UnhighlightOffsetRow();
+  UnhighlightGainRow();
+  SetRatioRangeCode();
+  range_.DesiredCounts = desiredCounts;
+}
 
 int RatioCalibrationPage::applyExcitation(const char* excitation) {
   RatioExcitation = excitation;

@@ -117,19 +117,25 @@ WordCorrection CorrectRatioGain(double calBrdn, double referenceReading, double 
   return clampedWord(static_cast<double>(b) + static_cast<double>(a), 0, 65535);
 }
 
+namespace {
+
+// The next value from the present one: a first step, or a step whose reading did not move, takes the fixed
+// formula's value; a later one the secant through the last two (value, reading) pairs to an error of 0. The
+// pair goes into the secant for the step after.
+float secantStep(float value, float reading, float error, float fixedStep, bool first, QDSecant& secant) {
+  const float dW = value - secant.PrevValue;
+  const float dR = reading - secant.PrevReading;
+  secant.PrevValue = value;
+  secant.PrevReading = reading;
+  if (first || dR == 0.0f) return fixedStep;
+  return value - error * dW / dR;
+}
+
+}  // namespace
+
 WordCorrection QDGainStep(float gainValue, float reading, float gainBase, bool first, QDSecant& secant) {
-  const float fixedStep = QDGainPerCount * reading + gainBase;
-  float next = fixedStep;
-  if (first) {
-    secant.PrevValue = gainValue;
-    secant.PrevReading = reading;
-  } else {
-    const float dW = gainValue - secant.PrevValue;
-    const float dR = reading - secant.PrevReading;
-    secant.PrevReading = reading;
-    secant.PrevValue = gainValue;
-    if (dR != 0.0f) next = gainValue - reading * dW / dR;
-  }
+  const float next =
+      secantStep(gainValue, reading, reading, QDGainPerCount * reading + gainBase, first, secant);
   return clampedWord(next, 0, 65535);
 }
 
@@ -140,19 +146,9 @@ QDOffsetCorrection QDOffsetStep(float offsetValue, float reading, float target, 
     c.Reading = reading < 0 ? -QDReadingLimit : QDReadingLimit;
     c.ReadingLimited = true;
   }
-  const float r = c.Reading;
-  const float e = r - target;
-  float next = offsetValue + e / QDOffsetCountWeight;
-  if (first) {
-    secant.PrevReading = r;
-    secant.PrevValue = offsetValue;
-  } else {
-    const float dW = offsetValue - secant.PrevValue;
-    const float dR = r - secant.PrevReading;
-    secant.PrevReading = r;
-    secant.PrevValue = offsetValue;
-    if (dR != 0.0f) next = offsetValue - e * dW / dR;
-  }
+  const float e = c.Reading - target;
+  const float next =
+      secantStep(offsetValue, c.Reading, e, offsetValue + e / QDOffsetCountWeight, first, secant);
   c.Word = clampedWord(next, -QDOffsetLimit, QDOffsetLimit);
   return c;
 }

@@ -1,6 +1,3 @@
-#include <QTimer>
-#include <functional>
-
 #include "tests/qt/ProgramWindowFixture.h"
 
 namespace tarvix::qt {
@@ -11,16 +8,6 @@ namespace {
 class WordPagesTest : public ProgramWindowFixture {
  protected:
   void Click(forms::Control& control) { QTest::mouseClick(widget(control), Qt::LeftButton); }
-  // Looks every 100 ms, on the event loop the page's waits run, until `condition` holds; then runs `action`.
-  void When(std::function<bool()> condition, std::function<void()> action) {
-    QTimer::singleShot(100, [this, condition, action] {
-      if (condition()) {
-        action();
-      } else {
-        When(condition, action);
-      }
-    });
-  }
 };
 
 TEST_F(WordPagesTest, RtdCurrentSource) {
