@@ -176,6 +176,25 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"ReadingWithoutDigits", 30, 1, "----", {1, 4}, {}, {"0000", "0000"}, "No Reading"}),
     [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
+// A click that lands while a step writes its word, outside the live display, changes nothing.
+TEST_F(QuasiDiodeTest, ClicksOutsideTheLiveDisplayChangeNothing) {
+  ConnectTC();
+  meter.DisplayText = "-2.0";
+  StartQD(QuasiDiodePage::GainStepCode);
+  int nested = 0;
+  When([&] { return WordWrites(45).size() == 1 && !program.range().ReadingActive; },
+       [&] {
+         ++nested;
+         page.cmdQDGain.UserClick();
+         page.cmdQDStop(1).UserClick();
+         EXPECT_EQ(page.QDButton, QuasiDiodePage::GainButton);
+       });
+  RunWithClicks({&page.cmdQDGain, &page.cmdQDStop(0)});
+  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(WordsWritten(45).size(), 1u);
+  EXPECT_EQ(ErrorsAtClicks.size(), 2u);
+}
+
 TEST_F(QuasiDiodeTest, GroupsTargetAndDone) {
   ConnectTC();
   StartQD(QuasiDiodePage::OffsetStepCode);

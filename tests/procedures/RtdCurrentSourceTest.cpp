@@ -97,6 +97,23 @@ TEST_F(RtdCurrentSourceTest, PressesCorrectTheWordAndDoneMovesOn) {
   EXPECT_FALSE(Live());
 }
 
+// A click on the reading and a key in the desired box end the live display; the press then waits for the next.
+TEST_F(RtdCurrentSourceTest, ReadingClickAndKeyEndTheLiveDisplay) {
+  ConnectEmulatedTemp();
+  StartStepCode(RtdCurrentSourcePage::StepCode);
+  When([&] { return Live(); }, [&] { EXPECT_TRUE(page.lblISReading.UserClick()); });
+  ASSERT_TRUE(page.cmdISCalib.UserClick());
+  EXPECT_FALSE(Live());
+  EXPECT_TRUE(page.cmdISCalib.Enabled());
+
+  When([&] { return Live(); }, [&] { EXPECT_TRUE(page.txtISDesired.UserType('5')); });
+  ASSERT_TRUE(page.cmdISCalib.UserClick());
+  EXPECT_FALSE(Live());
+  EXPECT_EQ(WordWrites(30).size(), 2u);
+  EXPECT_TRUE(page.cmdISDone.UserClick());
+  EXPECT_EQ(main.CurrentButton, kRtdCurrentButton + 1);
+}
+
 // The desired reading takes digits, one "-" and one "."; Enter and leaving the box normalise, save and apply it.
 TEST_F(RtdCurrentSourceTest, DesiredReadingIsFilteredNormalisedAndApplied) {
   ConnectEmulatedTemp();
