@@ -247,6 +247,8 @@ void RatioCalibrationPage::StartRatioCalibration() {
   const SettingsSections& settings = tables_.Settings;
   RatioRange = onLCTab() ? settings.LCRatioRange : settings.DCRatioRange;
   RatioReading = onLCTab() ? settings.LCRatioReading : settings.DCRatioReading;
+  // A range the board does not have (a hand-edited settings file) falls back to the first one.
+  if (RatioRange < 0 || RatioRange >= (onLCTab() ? RangeCount : kDCRangeCount)) RatioRange = 0;
   SavedRatioRange = RatioRange;
   SavedRatioReading = RatioReading;
   SuppressChange = true;
