@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "mainwindow/InstructionLine.h"
 #include "platform/Text.h"
-#include "procedures/InstructionLine.h"
 
 namespace tarvix {
 

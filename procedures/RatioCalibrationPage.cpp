@@ -1,7 +1,7 @@
 #include "procedures/RatioCalibrationPage.h"
 
+#include "mainwindow/InstructionLine.h"
 #include "platform/Text.h"
-#include "procedures/InstructionLine.h"
 
 namespace tarvix {
 

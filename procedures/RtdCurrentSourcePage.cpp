@@ -1,7 +1,7 @@
 #include "procedures/RtdCurrentSourcePage.h"
 
+#include "mainwindow/InstructionLine.h"
 #include "platform/Text.h"
-#include "procedures/InstructionLine.h"
 #include "procedures/WordCorrections.h"
 
 namespace tarvix {
