@@ -138,7 +138,7 @@ class RatioCalibrationPage {
   bool selectOffered_ = false;
 
  public:
-  // Declared in the order they are created: the drawing order, and the Tab order the Part lists.
+  // Declared in the order they are created: the drawing order, and the Tab order of the page.
   forms::Label& lblRatioTitle;
   forms::Frame& fraConditions;
   forms::Frame& fraRange;

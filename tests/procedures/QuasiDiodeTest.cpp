@@ -123,7 +123,7 @@ TEST_F(QuasiDiodeTest, GainAndOffsetStepsBySecant) {
   EXPECT_TRUE(main.ProcButtonsEnabled);
 }
 
-// One run each: the Part's worked steps, the limits and their notices, a reading without digits.
+// One run each: the first steps worked by hand, the limits and their notices, a reading without digits.
 struct StepCase {
   const char* name;
   int stepCode;
