@@ -420,7 +420,6 @@ void QuasiDiodePage::offsetStep() {
 }
 
 void QuasiDiodePage::ShowQDLiveReadings() {
-  phase_ = Phase::Live;
   std::optional<std::string> simulated;
   if (flags_.SimulationMode()) {
     meter_.Simulator.SimReadingDecimal = true;
@@ -428,6 +427,8 @@ void QuasiDiodePage::ShowQDLiveReadings() {
     meter_.Simulator.SimReadingNoise =
         std::fabs(meter_.Simulator.SimReadingValue - meter_.Simulator.SimReadingBase) * kSimNoiseShrink;
   }
+  // Only from here on does a button's stop reach the display: the loop starts without a wait in between.
+  phase_ = Phase::Live;
   range_.LiveReadingLoop(
       LiveReadingIntervalMs, [this] { return range_.ReadDisplayOrStop(); },
       [this](const std::string& reading) { lblQDReading.setCaption(reading); }, simulated);

@@ -96,7 +96,12 @@ TEST_F(QuasiDiodeTest, GainAndOffsetStepsBySecant) {
     const double r = (words[45] - 26000.0) / 100.0 - static_cast<std::int16_t>(words[44]) * 0.003711 + 0.5;
     return text::FormatPattern(r, "0.0");
   };
+  CalibrationWords& model = program.tables().CalibWords;
+  const std::string typicalBefore = model.GetCalValue(program.tables().CurrentSCType, 45);
   RunWithClicks({&page.cmdQDGain, &page.cmdQDGain, &page.cmdQDOffset, &page.cmdQDOffset, &page.cmdQDStop(0)});
+  // Accept folds the gain word into the typical value: a tenth of the way.
+  const double typical = (9.0 * text::Val("&H" + typicalBefore) + text::Val("&H" + WordsWritten(45).back())) / 10.0;
+  EXPECT_EQ(model.GetCalValue(program.tables().CurrentSCType, 45), text::HexDigits(text::RoundHalfEven(typical), 4));
 
   ASSERT_EQ(ReadingsAtClicks.size(), 5u);
   float r[4];
