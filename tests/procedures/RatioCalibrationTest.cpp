@@ -132,7 +132,20 @@ TEST_F(RatioCalibrationTest, OffsetAndGainTrialsSelectAndDone) {
   EXPECT_FALSE(page.cmdRatioSelect.Visible());
   EXPECT_FALSE(InstructionShown());
 
+  // Done after both trials folds both words into the typical values, a tenth of the way.
+  CalibrationWords& model = program.tables().CalibWords;
+  const int board = program.tables().CurrentSCType;
+  const auto folded = [&](int address, const std::string& word, bool isSigned) {
+    const auto value = [isSigned](const std::string& hex) {
+      return static_cast<double>(isSigned ? *SignedWordOf(hex) : *UnsignedWordOf(hex));
+    };
+    return text::HexDigits(text::RoundHalfEven((9.0 * value(model.GetCalValue(board, address)) + value(word)) / 10.0), 4);
+  };
+  const std::string offsetTypical = folded(50, page.lblCALBGND.Caption(), true);
+  const std::string gainTypical = folded(48, page.lblCALBRDN.Caption(), false);
   ASSERT_TRUE(page.cmdRatioDone.UserClick());
+  EXPECT_EQ(model.GetCalValue(board, 50), offsetTypical);
+  EXPECT_EQ(model.GetCalValue(board, 48), gainTypical);
   EXPECT_EQ(main.lblFlag.Caption(), "SAFE");
   EXPECT_EQ(meter.Word(0x12), 0x21D1);
   EXPECT_TRUE(main.ProcButtonsEnabled);
