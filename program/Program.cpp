@@ -20,7 +20,10 @@ Program::Program(Platform& platform)
       verify_(mainWindow_, flags_, tables_, meter_, calibrator_, range_),
       rtdCurrentSource_(mainWindow_, flags_, tables_, meter_, calibrator_, range_),
       ratioCalibration_(mainWindow_, tables_, meter_, calibrator_, range_),
-      quasiDiode_(mainWindow_, flags_, tables_, meter_, calibrator_, range_) {
+      quasiDiode_(mainWindow_, flags_, tables_, meter_, calibrator_, range_),
+      nvmPage_(mainWindow_, waits_, tables_, meter_),
+      wordEditor_(mainWindow_, tables_, meter_),
+      meterType_(mainWindow_, tables_, meter_) {
   for (int code : RangeCalibrationPage::RangeStepCodes) {
     mainWindow_.RegisterProcedure({code}, [this] { rangeCalibration_.StartRangeCalibration(); });
   }
@@ -37,6 +40,10 @@ Program::Program(Platform& platform)
   mainWindow_.RegisterProcedure({RatioCalibrationPage::StepCode}, [this] { ratioCalibration_.StartRatioCalibration(); });
   mainWindow_.RegisterProcedure({QuasiDiodePage::GainStepCode, QuasiDiodePage::OffsetStepCode},
                                 [this] { quasiDiode_.StartQuasiDiodeCalibration(); });
+  mainWindow_.RegisterProcedure({NvmPage::StepCode}, [this] { nvmPage_.StartViewNvm(); });
+  mainWindow_.RegisterProcedure({NvmPage::GetConfigStepCode}, [this] { nvmPage_.SaveOriginalConfig(); });
+  mainWindow_.RegisterProcedure({NvmPage::RestConfigStepCode}, [this] { nvmPage_.ShowRestoreConfig(); });
+  mainWindow_.RegisterProcedure({MeterTypePage::StepCode}, [this] { meterType_.StartMeterType(); });
 }
 
 void Program::Start() { mainWindow_.Form_Load(); }

@@ -9,6 +9,9 @@
 #include "links/RangeMeasurement.h"
 #include "links/Waits.h"
 #include "mainwindow/frmTarvix.h"
+#include "memtools/MeterTypePage.h"
+#include "memtools/NvmPage.h"
+#include "memtools/NvmWordEditor.h"
 #include "memtools/VerifyPage.h"
 #include "platform/Platform.h"
 #include "platform/serial/SerialPort.h"
@@ -50,6 +53,9 @@ class Program {
   RtdCurrentSourcePage& rtdCurrentSource() { return rtdCurrentSource_; }
   RatioCalibrationPage& ratioCalibration() { return ratioCalibration_; }
   QuasiDiodePage& quasiDiode() { return quasiDiode_; }
+  NvmPage& nvmPage() { return nvmPage_; }
+  NvmWordEditor& wordEditor() { return wordEditor_; }
+  MeterTypePage& meterType() { return meterType_; }
 
  private:
   Platform& platform_;
@@ -74,6 +80,9 @@ class Program {
   RtdCurrentSourcePage rtdCurrentSource_;
   RatioCalibrationPage ratioCalibration_;
   QuasiDiodePage quasiDiode_;
+  NvmPage nvmPage_;
+  NvmWordEditor wordEditor_;
+  MeterTypePage meterType_;
 };
 
 }  // namespace tarvix
