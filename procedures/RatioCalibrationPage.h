@@ -15,6 +15,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/OptionButton.h"
 #include "platform/forms/TextBox.h"
+#include "procedures/WordCorrections.h"
 #include "tables/Tables.h"
 
 namespace tarvix {
@@ -108,6 +109,8 @@ class RatioCalibrationPage {
   void beginTrial(float desiredCounts);
   int runOffsetTrial();
   int runGainTrial();
+  // The correcting pass's word into the meter and on the page; the instruction code when there is none.
+  int storeCorrection(const WordCorrection& next, float& value, int address, forms::Label& word);
   int applyExcitation(const char* excitation);
   int readAt(forms::FlexGrid& grid, int row, int col, float& value);
   int addRow(forms::FlexGrid& grid, const std::string& word);

@@ -34,17 +34,11 @@ int RatioCalibrationPage::runOffsetTrial() {
     CalBgndValue = static_cast<float>(SignedWordOf(lblCALBGND.Caption()).value_or(0));
   }
   for (int pass = 1; pass <= passes; ++pass) {
-    std::string word = lblCALBGND.Caption();
     if (pass == passes) {
       const WordCorrection next = CorrectRatioOffset(CalBgndValue, OffsetReadings[0], OffsetReadings[1]);
-      if (!next.Computed) return NoCorrectionInstruction;
-      if (next.Clamped) ShowRatioInstruction(CorrectionLimitedInstruction);
-      CalBgndValue = static_cast<float>(next.Value);
-      word = next.Word;
-      meter_.WriteNvmWords(CalBgndAddress, word, "");
-      lblCALBGND.setCaption(word);
+      if (const int failure = storeCorrection(next, CalBgndValue, CalBgndAddress, lblCALBGND)) return failure;
     }
-    const int row = addRow(msgOffset, word);
+    const int row = addRow(msgOffset, lblCALBGND.Caption());
     HighlightOffsetRow(row);
     if (const int failure = readAt(msgOffset, row, RatioExcitationIndex + 2, OffsetReadings[RatioExcitationIndex]))
       return failure;
@@ -80,17 +74,11 @@ int RatioCalibrationPage::runGainTrial() {
     CalBrdnValue = static_cast<float>(UnsignedWordOf(lblCALBRDN.Caption()).value_or(0));
   }
   for (int pass = 1; pass <= passes; ++pass) {
-    std::string word = lblCALBRDN.Caption();
     if (pass == passes) {
       const WordCorrection next = CorrectRatioGain(CalBrdnValue, RatioReading, GainReading);
-      if (!next.Computed) return NoCorrectionInstruction;
-      if (next.Clamped) ShowRatioInstruction(CorrectionLimitedInstruction);
-      CalBrdnValue = static_cast<float>(next.Value);
-      word = next.Word;
-      meter_.WriteNvmWords(CalBrdnAddress, word, "");
-      lblCALBRDN.setCaption(word);
+      if (const int failure = storeCorrection(next, CalBrdnValue, CalBrdnAddress, lblCALBRDN)) return failure;
     }
-    const int row = addRow(msgGain, word);
+    const int row = addRow(msgGain, lblCALBRDN.Caption());
     HighlightGainRow(row);
     if (const int failure = readAt(msgGain, row, 2, GainReading)) return failure;
   }
@@ -109,6 +97,16 @@ void RatioCalibrationPage::beginTrial(float desiredCounts) {
   UnhighlightGainRow();
   SetRatioRangeCode();
   range_.DesiredCounts = desiredCounts;
+}
+
+int RatioCalibrationPage::storeCorrection(const WordCorrection& next, float& value, int address,
+                                          forms::Label& word) {
+  if (!next.Computed) return NoCorrectionInstruction;
+  if (next.Clamped) ShowRatioInstruction(CorrectionLimitedInstruction);
+  value = static_cast<float>(next.Value);
+  meter_.WriteNvmWords(address, next.Word, "");
+  word.setCaption(next.Word);
+  return 0;
 }
 
 int RatioCalibrationPage::applyExcitation(const char* excitation) {
