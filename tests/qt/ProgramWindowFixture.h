@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <cstdint>
 #include <QTimer>
 #include <filesystem>
@@ -43,6 +44,16 @@ class ProgramWindowFixture : public ::testing::Test {
     const std::filesystem::path folder = TARVIX_SCREENSHOTS;
     std::filesystem::create_directories(folder);
     return folder / name;
+  }
+  // Looks every 100 ms, on the event loop the page's waits run, until `condition` holds; then runs `action`.
+  void When(std::function<bool()> condition, std::function<void()> action) {
+    QTimer::singleShot(100, [this, condition, action] {
+      if (condition()) {
+        action();
+      } else {
+        When(condition, action);
+      }
+    });
   }
   void Save(const char* name) {
     const QImage image = binder().Window()->grab().toImage();
