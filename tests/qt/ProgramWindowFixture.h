@@ -2,7 +2,6 @@
 
 #include <QTimer>
 #include <cstdint>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
 
@@ -28,16 +27,6 @@ class ProgramWindowFixture : public ::testing::Test {
     program.meter().Simulator.SimulatedNvm[0x15] = boardWord;
     QTest::mouseClick(widget(main.cmdEstablish), Qt::LeftButton);
     ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
-  }
-  // Looks every 100 ms, on the event loop the page's waits run, until `condition` holds; then runs `action`.
-  void When(std::function<bool()> condition, std::function<void()> action) {
-    QTimer::singleShot(100, [this, condition, action] {
-      if (condition()) {
-        action();
-      } else {
-        When(condition, action);
-      }
-    });
   }
   // A file of that name in the pictures folder, which is made when missing.
   static std::filesystem::path Screenshot(const char* name) {
