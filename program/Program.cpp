@@ -18,6 +18,9 @@ Program::Program(Platform& platform)
       vfCalibration_(mainWindow_, waits_, tables_, meter_, calibrator_, range_),
       vfNominalCheck_(mainWindow_, meter_),
       verify_(mainWindow_, flags_, tables_, meter_, calibrator_, range_),
+      rtdCurrentSource_(mainWindow_, flags_, tables_, meter_, calibrator_, range_),
+      ratioCalibration_(mainWindow_, tables_, meter_, calibrator_, range_),
+      quasiDiode_(mainWindow_, flags_, tables_, meter_, calibrator_, range_),
       nvmPage_(mainWindow_, waits_, tables_, meter_),
       wordEditor_(mainWindow_, tables_, meter_),
       meterType_(mainWindow_, tables_, meter_),
@@ -36,6 +39,11 @@ Program::Program(Platform& platform)
   mainWindow_.RegisterProcedure({VFNominalCheckPage::NominalizeStepCode},
                                 [this] { vfNominalCheck_.NominalizeVFWords(); });
   mainWindow_.RegisterProcedure({VerifyPage::StepCode}, [this] { verify_.StartVerify(); });
+  mainWindow_.RegisterProcedure({RtdCurrentSourcePage::StepCode},
+                                [this] { rtdCurrentSource_.StartRTDCurrentSource(); });
+  mainWindow_.RegisterProcedure({RatioCalibrationPage::StepCode}, [this] { ratioCalibration_.StartRatioCalibration(); });
+  mainWindow_.RegisterProcedure({QuasiDiodePage::GainStepCode, QuasiDiodePage::OffsetStepCode},
+                                [this] { quasiDiode_.StartQuasiDiodeCalibration(); });
   mainWindow_.RegisterProcedure({NvmPage::StepCode}, [this] { nvmPage_.StartViewNvm(); });
   mainWindow_.RegisterProcedure({NvmPage::GetConfigStepCode}, [this] { nvmPage_.SaveOriginalConfig(); });
   mainWindow_.RegisterProcedure({NvmPage::RestConfigStepCode}, [this] { nvmPage_.ShowRestoreConfig(); });

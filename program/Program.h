@@ -19,8 +19,11 @@
 #include "platform/Platform.h"
 #include "platform/serial/SerialPort.h"
 #include "procedures/FirstCycleCorrectionPage.h"
+#include "procedures/QuasiDiodePage.h"
 #include "procedures/RangeCalibrationPage.h"
+#include "procedures/RatioCalibrationPage.h"
 #include "procedures/ResistorTrimPage.h"
+#include "procedures/RtdCurrentSourcePage.h"
 #include "procedures/VFCalibrationPage.h"
 #include "procedures/VFNominalCheckPage.h"
 #include "procedures/ZeroAdjustPage.h"
@@ -52,6 +55,9 @@ class Program {
   VFCalibrationPage& vfCalibration() { return vfCalibration_; }
   VFNominalCheckPage& vfNominalCheck() { return vfNominalCheck_; }
   VerifyPage& verify() { return verify_; }
+  RtdCurrentSourcePage& rtdCurrentSource() { return rtdCurrentSource_; }
+  RatioCalibrationPage& ratioCalibration() { return ratioCalibration_; }
+  QuasiDiodePage& quasiDiode() { return quasiDiode_; }
   NvmPage& nvmPage() { return nvmPage_; }
   NvmWordEditor& wordEditor() { return wordEditor_; }
   MeterTypePage& meterType() { return meterType_; }
@@ -80,6 +86,9 @@ class Program {
   VFCalibrationPage vfCalibration_;
   VFNominalCheckPage vfNominalCheck_;
   VerifyPage verify_;
+  RtdCurrentSourcePage rtdCurrentSource_;
+  RatioCalibrationPage ratioCalibration_;
+  QuasiDiodePage quasiDiode_;
   NvmPage nvmPage_;
   NvmWordEditor wordEditor_;
   MeterTypePage meterType_;
