@@ -4,6 +4,7 @@
 
 #include "links/CalibratorTexts.h"
 #include "links/PortSettings.h"
+#include "links/ReplyBuffer.h"
 #include "platform/Text.h"
 #include "tables/RangeNames.h"
 
@@ -112,16 +113,14 @@ bool CalibratorLink::unansweredTooLong(std::int32_t start) {
 
 std::string CalibratorLink::ReceiveCalibratorReply() {
   if (flags_.SimulationMode()) return CalReplyBuffer;
-  CalReplyBuffer.clear();
+  ReplyBuffer reply(CalReplyBuffer, kReplyEnd);
   const std::int32_t start = platform_.Tick();
   while (!flags_.CancelRequested) {
     const std::string chunk = ReadCalibratorInput1s();
     if (chunk.empty()) break;
-    CalReplyBuffer += chunk;
-    if (contains(CalReplyBuffer, kReplyEnd) || unansweredTooLong(start)) break;
+    if (reply.Add(chunk) || unansweredTooLong(start)) break;
   }
-  const auto end = CalReplyBuffer.find(kReplyEnd);
-  CalReplyBuffer = end == std::string::npos ? std::string() : CalReplyBuffer.substr(0, end);
+  reply.KeepReply();
   return CalReplyBuffer;
 }
 
