@@ -69,8 +69,9 @@ LinkResult CalibratorLink::EstablishCalibrator() {
   ResetCalibrator();
   SetCalibratorRemote();
   if (QueryCalibratorError().empty()) {
-    CalibratorError = kNotFound;
-    return {LinkResult::NotFound, CalibratorError};
+    const LinkResult unanswered = LinkResult::Unanswered(comCAL_, std::string(kNotFound));
+    CalibratorError = unanswered.Text;
+    return unanswered;
   }
   return {};
 }

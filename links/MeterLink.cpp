@@ -169,8 +169,10 @@ LinkResult MeterLink::EstablishMeter() {
   waits_.Delay(200);
   const std::string g = QueryMeter("G", kBytesAddress, 2, "");
   if (g.size() != 4) {
-    MeterError = MeterNotFoundText;
-    return {LinkResult::NotFound, MeterError};
+    const LinkResult unanswered = meterOnOwnPort() ? LinkResult::Unanswered(comDPM_, std::string(MeterNotFoundText))
+                                                   : LinkResult{LinkResult::NotFound, std::string(MeterNotFoundText)};
+    MeterError = unanswered.Text;
+    return unanswered;
   }
 
   SendMeterCommand(std::string(kIdentityQuery));
