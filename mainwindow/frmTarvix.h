@@ -90,6 +90,7 @@ class frmTarvix : public OutputPanel {
 
   // Calibrator-output panel and simulation toggle.
   void ShowCalOutput(double value, const std::string& units) override;
+  void ShowCalOutputUnknown() override;
   void SetSwitchLabelCaption(const std::string& caption) override;
   void SetSwitchLabelVisible(bool visible) override;
   void ShowSafetyFlag(int level);
