@@ -251,6 +251,7 @@ class frmTarvix : public OutputPanel {
   forms::OptionButton& addOption(forms::Frame& frame, const char* name, const char* caption, int top);
   void showStatus(const std::string& text, forms::Colour fill);
   void runOptionRule(const std::function<void()>& rule);
+  void enableSetupOptions(bool enabled);
   void releaseInstruments();
   int selectedCalPort() const;
   int selectedDpmPort() const;
