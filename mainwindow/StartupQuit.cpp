@@ -38,6 +38,7 @@ void frmTarvix::Form_Load() {
   ShowSubTypeSelector(false);
   tables_.InitTables();
 
+  if (const auto* cell = form_.Find("txtNVM", 0)) NvmCellBackColor = cell->BackColor();
   SavedConfig.clear();
   lblSwitch.setVisible(false);
   lblAssumed.setVisible(false);

@@ -178,6 +178,9 @@ class frmTarvix : public OutputPanel {
   forms::ControlArray<forms::Shape> shpInst{"shpInst"};
   // The Done buttons of pages 2, 3, 13, 14, 16 and 17 (indexes 0..5), each created by its page; one handler.
   forms::ControlArray<forms::CommandButton> cmdDone{"cmdDone"};
+  // The "*" buttons that open the NVM word editor (0, 1 and 6) and the editor's commands (2..5), each created by
+  // its page; the editor handles them.
+  forms::ControlArray<forms::CommandButton> cmdNVMWord{"cmdNVMWord"};
 
   forms::FlexGrid& msgFC{form_.Add<forms::FlexGrid>("msgFC", &fraCalib(3))};
   forms::FlexGrid& msgFCAvg{form_.Add<forms::FlexGrid>("msgFCAvg", &fraCalib(3))};
@@ -210,6 +213,7 @@ class frmTarvix : public OutputPanel {
   bool ReidentifyOnTabClick = true;
   int RememberedACType = 6;
   int RememberedTCType = 3;
+  forms::Colour NvmCellBackColor = forms::colours::WindowBackground;  // the normal colour of memory cells
   std::string SavedConfig;
   int CurrentButton = -1;
   bool TabClicksIgnored = true;

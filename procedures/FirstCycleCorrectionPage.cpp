@@ -1,7 +1,7 @@
 #include "procedures/FirstCycleCorrectionPage.h"
 
 #include "platform/Text.h"
-#include "procedures/InstructionLine.h"
+#include "mainwindow/InstructionLine.h"
 
 namespace tarvix {
 

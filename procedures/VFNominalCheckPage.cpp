@@ -4,7 +4,7 @@
 
 #include "links/RangeMeasurement.h"
 #include "platform/Text.h"
-#include "procedures/InstructionLine.h"
+#include "mainwindow/InstructionLine.h"
 #include "procedures/VFArithmetic.h"
 #include "tables/StepCaptions.h"
 

@@ -9,6 +9,9 @@
 #include "links/RangeMeasurement.h"
 #include "links/Waits.h"
 #include "mainwindow/frmTarvix.h"
+#include "memtools/MeterTypePage.h"
+#include "memtools/NvmPage.h"
+#include "memtools/NvmWordEditor.h"
 #include "memtools/VerifyPage.h"
 #include "platform/Platform.h"
 #include "platform/serial/SerialPort.h"
@@ -44,6 +47,9 @@ class Program {
   VFCalibrationPage& vfCalibration() { return vfCalibration_; }
   VFNominalCheckPage& vfNominalCheck() { return vfNominalCheck_; }
   VerifyPage& verify() { return verify_; }
+  NvmPage& nvmPage() { return nvmPage_; }
+  NvmWordEditor& wordEditor() { return wordEditor_; }
+  MeterTypePage& meterType() { return meterType_; }
 
  private:
   Platform& platform_;
@@ -65,6 +71,9 @@ class Program {
   VFCalibrationPage vfCalibration_;
   VFNominalCheckPage vfNominalCheck_;
   VerifyPage verify_;
+  NvmPage nvmPage_;
+  NvmWordEditor wordEditor_;
+  MeterTypePage meterType_;
 };
 
 }  // namespace tarvix

@@ -1,4 +1,4 @@
-#include "procedures/InstructionLine.h"
+#include "mainwindow/InstructionLine.h"
 
 #include "platform/Text.h"
 

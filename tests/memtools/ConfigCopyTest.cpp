@@ -1,0 +1,96 @@
+#include "tests/memtools/NvmPageFixture.h"
+
+namespace tarvix {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+constexpr const char* kSavedText = "The original onfiguration above has been saved.";
+constexpr const char* kRestorePrompt = "Click \"Save\" to restore the original onfiguration above.";
+constexpr const char* kNotReadText = "The configuration could not be read from the meter: no new copy was kept.";
+
+class ConfigCopyTest : public NvmPageFixture {
+ protected:
+  void SetUp() override {
+    ConnectEmulatedVF();
+    NumberTheWords();
+  }
+  forms::CommandButton& RestConfig() { return main.cmdCalib(RestConfigButton); }
+  Texts SetupCells() { return CellTexts(nvmcells::FirstSetupCell, nvmcells::LastSetupCell); }
+  void ExpectReadOnly() {
+    EXPECT_FALSE(page.cmdNVMcancel(1).Visible());
+    EXPECT_FALSE(main.cmdNVMWord(1).Visible());
+    const Texts before = SetupCells();
+    ASSERT_TRUE(page.txtNVM(86).UserTypeText("1"));
+    EXPECT_EQ(SetupCells(), before);
+  }
+};
+
+TEST_F(ConfigCopyTest, GetConfigKeepsTheSetUpBlockForTheRun) {
+  EXPECT_EQ(RestConfig().Caption(), "Rest Config");
+  EXPECT_FALSE(RestConfig().Enabled());
+  StartStep(GetConfigButton);
+  ASSERT_TRUE(main.fraCalib(NvmPage::SetupPage).Visible());
+  const auto commands = meter.Commands();
+  EXPECT_EQ(Texts(commands.end() - 2, commands.end()), (Texts{"XP31Z", "XP18"}));
+  EXPECT_EQ(main.SavedConfig, NumberedWords(0x31, 50));
+  EXPECT_EQ(page.lblVFNVM.Caption(), kSavedText);
+  EXPECT_TRUE(RestConfig().Enabled());
+  EXPECT_FALSE(page.cmdNVMsave(1).Visible());
+  EXPECT_EQ(page.txtNVM(35).Text(), "01FF00");
+  EXPECT_EQ(page.txtNVM(86).Text(), "CE31");
+  ExpectReadOnly();
+
+  meter.SetWord(0x31, 0x4242);
+  StartStep(GetConfigButton);
+  EXPECT_EQ(main.SavedConfig.substr(0, 8), "4242CF30");
+  EXPECT_EQ(page.txtNVM(86).Text(), "4242");
+}
+
+// "Rest Config" shows the copy and writes it back on Save: the upper 25 words with "Z", the lower 25 without.
+TEST_F(ConfigCopyTest, RestoreWritesTheCopyBackInTwoCommands) {
+  StartStep(GetConfigButton);
+  const std::string copy = main.SavedConfig;
+  for (int a = 0; a <= 0x31; ++a) meter.SetWord(a, 0x0000);
+  StartStep(RestConfigButton);
+  ASSERT_TRUE(main.fraCalib(NvmPage::SetupPage).Visible());
+  EXPECT_EQ(page.lblVFNVM.Caption(), kRestorePrompt);
+  EXPECT_EQ(page.txtNVM(86).Text(), "CE31");
+  EXPECT_TRUE(page.cmdNVMsave(1).Visible());
+  EXPECT_TRUE(page.cmdNVMsave(1).HasFocus());
+  ExpectReadOnly();
+
+  const std::size_t before = meter.Commands().size();
+  ASSERT_TRUE(page.cmdNVMsave(1).UserClick());
+  EXPECT_EQ(WritesSince(before), (Texts{"WP31" + copy.substr(0, 100) + "Z", "WP18" + copy.substr(100)}));
+  EXPECT_EQ(meter.WordsHex(0x31, 50), copy);
+  EXPECT_EQ(page.lblVFNVM.Caption(), "Configuration restored.");
+  EXPECT_FALSE(page.cmdNVMsave(1).Enabled());
+  EXPECT_EQ(page.txtNVM(86).Text(), "CE31");
+  EXPECT_TRUE(main.ProcButtonsEnabled);
+}
+
+// A copy that did not come back whole is never kept: the one before stays, and with none "Rest Config" stays off.
+TEST_F(ConfigCopyTest, ShortReadKeepsThePreviousCopy) {
+  meter.ScriptNextReply("CE31\r");
+  StartStep(GetConfigButton);
+  EXPECT_EQ(page.lblVFNVM.Caption(), kNotReadText);
+  EXPECT_EQ(page.lblVFNVM.ForeColor(), colours::Red);
+  EXPECT_EQ(main.SavedConfig, "");
+  EXPECT_FALSE(RestConfig().Enabled());
+  EXPECT_EQ(page.txtNVM(86).Text(), "");
+
+  StartStep(GetConfigButton);
+  const std::string copy = main.SavedConfig;
+  ASSERT_EQ(copy.size(), 200U);
+  meter.SetWord(0x31, 0x4242);
+  meter.Garbage = true;
+  StartStep(GetConfigButton);
+  meter.Garbage = false;
+  EXPECT_EQ(page.lblVFNVM.Caption(), kNotReadText);
+  EXPECT_EQ(main.SavedConfig, copy);
+  EXPECT_TRUE(RestConfig().Enabled());
+}
+
+}  // namespace
+}  // namespace tarvix
