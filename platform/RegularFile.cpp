@@ -59,14 +59,17 @@ void syncFolder(const std::filesystem::path& path) {
   ::close(fd);
 }
 
-// The error number of writing through a temporary file and a rename, 0 on success. `mode` is given to the new
-// file when `keepMode` is set.
-int replaceByRename(const std::filesystem::path& path, const std::string& content, bool keepMode, mode_t mode) {
+// The error number of writing through a temporary file and a rename, 0 on success. `mode`, `owner` and `group` of
+// the old file are given to the new one when `keepMode` is set.
+int replaceByRename(const std::filesystem::path& path, const std::string& content, bool keepMode, mode_t mode,
+                    uid_t owner, gid_t group) {
   std::filesystem::path temp = path;
   temp += ".tmp";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
   int error = keepMode && ::fchmod(fd, mode) != 0 ? errno : 0;
+  // The file stays its owner's where the user may give it back (root saving an operator's file).
+  if (error == 0 && keepMode) static_cast<void>(::fchown(fd, owner, group));
   if (error == 0) error = writeAll(fd, content);
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
@@ -130,10 +133,12 @@ std::string WriteRegularFile(const std::filesystem::path& path, const std::strin
     if (!S_ISREG(info.st_mode)) return notRegularText(info.st_mode);
     std::string unused;
     if (ReadRegularFile(target, unused) == content) return {};
-    // Checked by its bits, not by access(): the operator's write protection holds for every user.
+    // Checked by its bits as well as by access(): the operator's write protection holds for root too, and a file
+    // this user may not write is not replaced through the folder either.
     if ((info.st_mode & 0222) == 0) return std::string(kWriteProtected);
+    if (::access(target.c_str(), W_OK) != 0) return errorText(errno);
   }
-  const int error = replaceByRename(target, content, exists, info.st_mode & 07777);
+  const int error = replaceByRename(target, content, exists, info.st_mode & 07777, info.st_uid, info.st_gid);
   if (error == 0) return {};
   if (exists && (error == EACCES || error == EPERM || error == EROFS)) {
     const int inPlace = rewriteInPlace(target, content);

@@ -55,8 +55,14 @@ int IniStore::FindIniKey(std::string_view section, std::string_view key) const {
   return -1;
 }
 
+// A section the operator was told about is not reported again in this run: its writer would otherwise raise one
+// message per refused key on every save.
 void IniStore::refuse(std::string_view text, std::string_view section) {
+  const bool reported =
+      std::find(reportedSections_.begin(), reportedSections_.end(), section) != reportedSections_.end();
   if (!holdingCapacityMessages_) {
+    if (reported) return;
+    reportedSections_.emplace_back(section);
     platform_.MsgBox(text, MsgBoxIcon::Critical, MsgBoxButtons::OK, kProblemTitle);
     return;
   }
@@ -83,8 +89,10 @@ void IniStore::ShowHeldCapacityMessages() {
   std::string text;
   for (const std::string& message : heldMessages_) text += (text.empty() ? "" : "\r\n") + message;
   text += kNotKept;
-  for (const auto& [name, count] : refusedSections_)
+  for (const auto& [name, count] : refusedSections_) {
     text += " [" + name + "] " + std::to_string(count) + (count == 1 ? " key" : " keys") + ",";
+    reportedSections_.push_back(name);
+  }
   text.pop_back();
   heldMessages_.clear();
   refusedSections_.clear();

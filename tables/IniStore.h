@@ -94,6 +94,7 @@ class IniStore {
   bool holdingCapacityMessages_ = false;
   std::vector<std::string> heldMessages_;
   std::vector<std::pair<std::string, int>> refusedSections_;
+  std::vector<std::string> reportedSections_;  // sections whose refusal the operator was told of
   // The file exists but could not be read: saving over it would throw away what it holds.
   bool fileUnreadable_ = false;
   int saveActionDepth_ = 0;

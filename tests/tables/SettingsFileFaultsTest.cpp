@@ -172,11 +172,16 @@ TEST_F(SettingsFileFaultsTest, AnOverfullFileGivesOneMessageNamingWhatWasNotKept
   std::string content;
   for (int s = 0; s < IniStore::MaxSections; ++s) content += "[own" + std::to_string(s) + "]\r\nk=1\r\n";
   writeFile("Tarvix.ini", content);
-  start();
+  Tables& t = start();
   const std::string text = onlyBox();
   EXPECT_EQ(text.rfind("Too many INI Sections\r\nNot kept: [Comms] 3 keys, [Gains] ", 0), 0u) << text;
   EXPECT_NE(text.find("[SFNames] 8 keys, [AnaCal] 2 keys"), std::string::npos) << text;
   EXPECT_EQ(readFile(), content);
+  // Nor does every later save of a refused section raise a message per key.
+  t.Settings.SaveComms();
+  t.CalibWords.SetGain(0, 0x19, 1.25);
+  t.CalibWords.SaveGains();
+  EXPECT_EQ(platform.MessageBoxes.size(), 1u);
 }
 
 TEST_F(SettingsFileFaultsTest, WhatAStartWritesTheNextStartReadsBack) {
