@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/DecimalCommaLocale.h"
+#include "tests/tables/FirstStartSections.h"
 #include "tests/tables/TablesTestSupport.h"
 
 namespace tarvix {
@@ -213,6 +214,8 @@ TEST_F(SettingsFileFaultsTest, NumbersAreWrittenAndReadWithADecimalPointUnderADe
   const testing::DecimalCommaLocale german;
   ASSERT_TRUE(german.Active()) << "the de_DE locale could not be built";
   Tables& t = start();
+  EXPECT_EQ(testing::onlySections(readFile(), {"Gains", "CalibValues", "AnaCal"}),
+            testing::FirstGains + testing::FirstCalibValues + testing::FirstAnaCal);
   t.Settings.DCRatioReading = 12000.25f;
   t.Settings.SaveRatios();
   EXPECT_NE(readFile().find("DCReading=12000.25\r\n"), std::string::npos);
