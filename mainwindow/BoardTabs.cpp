@@ -83,6 +83,7 @@ void frmTarvix::RefreshTabPage() {
     c->setVisible(panelShown);
   }
   lblAssumed.setVisible(panelShown && !tables_.Comms.AutomaticMode);
+  if (!panelShown && SetupAnaCalPage) SetupAnaCalPage();
 }
 
 void frmTarvix::UpdateTabCaption() {

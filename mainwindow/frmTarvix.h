@@ -122,6 +122,8 @@ class frmTarvix : public OutputPanel {
   void cmdDone_Click(int index);
   // The start procedure of step codes; a code without one shows the empty page.
   void RegisterProcedure(std::initializer_list<int> stepCodes, const std::function<void()>& start);
+  // Sets the analog-output page up when its tab is chosen; that page lives above the window, which calls it here.
+  std::function<void()> SetupAnaCalPage;
 
   // The jumper and input wiring drawings of the procedure pages.
   JumperDiagram& jumpers() { return *jumpers_; }

@@ -41,6 +41,8 @@ class Platform : public forms::TextMeasurer {
   // working directory.
   virtual std::optional<std::string> OpenFileDialog() = 0;
   virtual Printer& DefaultPrinter() = 0;
+  // The system's alert sound.
+  virtual void Beep() = 0;
 
   // A serial port object of the kind this platform drives (a real device, or an in-memory line in tests).
   virtual std::unique_ptr<SerialPort> CreateSerialPort() = 0;

@@ -20,7 +20,9 @@ Program::Program(Platform& platform)
       verify_(mainWindow_, flags_, tables_, meter_, calibrator_, range_),
       nvmPage_(mainWindow_, waits_, tables_, meter_),
       wordEditor_(mainWindow_, tables_, meter_),
-      meterType_(mainWindow_, tables_, meter_) {
+      meterType_(mainWindow_, tables_, meter_),
+      anaCal_(waits_, meter_, tables_),
+      anaCalPage_(mainWindow_, tables_, meter_, anaCal_) {
   for (int code : RangeCalibrationPage::RangeStepCodes) {
     mainWindow_.RegisterProcedure({code}, [this] { rangeCalibration_.StartRangeCalibration(); });
   }
@@ -36,6 +38,14 @@ Program::Program(Platform& platform)
   mainWindow_.RegisterProcedure({NvmPage::GetConfigStepCode}, [this] { nvmPage_.SaveOriginalConfig(); });
   mainWindow_.RegisterProcedure({NvmPage::RestConfigStepCode}, [this] { nvmPage_.ShowRestoreConfig(); });
   mainWindow_.RegisterProcedure({MeterTypePage::StepCode}, [this] { meterType_.StartMeterType(); });
+  mainWindow_.SetupAnaCalPage = [this] { anaCalPage_.SetupAnaCalPage(); };
+  wordEditor_.SetAnaCalHost(&anaCalWords_);
+  mainWindow_.RegisterProcedure({AnaCalPage::InitNvmemStep}, [this] { anaCalPage_.RunInitNvmem(); });
+  for (int code = AnaCalPage::FirstPointStep; code <= AnaCalPage::LastPointStep; ++code) {
+    mainWindow_.RegisterProcedure({code}, [this] { anaCalPage_.SelectCalPoint(); });
+  }
+  mainWindow_.RegisterProcedure({AnaCalPage::ReCalibrateStep}, [this] { anaCalPage_.RunReCalibrate(); });
+  mainWindow_.RegisterProcedure({AnaCalPage::ZeroInitFileStep}, [this] { anaCalPage_.RunZeroInitFile(); });
 }
 
 void Program::Start() { mainWindow_.Form_Load(); }

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "analogout/AnaCal.h"
+#include "analogout/AnaCalPage.h"
 #include "links/CalibratorLink.h"
 #include "links/FirstCycle.h"
 #include "links/LinkFlags.h"
@@ -13,6 +15,7 @@
 #include "memtools/NvmPage.h"
 #include "memtools/NvmWordEditor.h"
 #include "memtools/VerifyPage.h"
+#include "program/AnaCalWordLink.h"
 #include "platform/Platform.h"
 #include "platform/serial/SerialPort.h"
 #include "procedures/FirstCycleCorrectionPage.h"
@@ -50,6 +53,8 @@ class Program {
   NvmPage& nvmPage() { return nvmPage_; }
   NvmWordEditor& wordEditor() { return wordEditor_; }
   MeterTypePage& meterType() { return meterType_; }
+  AnaCal& anaCal() { return anaCal_; }
+  AnaCalPage& anaCalPage() { return anaCalPage_; }
 
  private:
   Platform& platform_;
@@ -74,6 +79,9 @@ class Program {
   NvmPage nvmPage_;
   NvmWordEditor wordEditor_;
   MeterTypePage meterType_;
+  AnaCal anaCal_;
+  AnaCalPage anaCalPage_;
+  AnaCalWordLink anaCalWords_{anaCal_, anaCalPage_};
 };
 
 }  // namespace tarvix

@@ -138,6 +138,8 @@ std::optional<std::string> QtPlatform::OpenFileDialog() {
   return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
 }
 
+void QtPlatform::Beep() { QApplication::beep(); }
+
 std::unique_ptr<SerialPort> QtPlatform::CreateSerialPort() { return std::make_unique<TermiosSerialPort>(); }
 
 std::string QtPlatform::ProgramDirectory() {

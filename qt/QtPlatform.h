@@ -26,6 +26,7 @@ class QtPlatform : public Platform {
   void ShowForm(forms::Form& form) override;
   void ShowModal(forms::Form& form) override;
   std::optional<std::string> OpenFileDialog() override;
+  void Beep() override;
   Printer& DefaultPrinter() override { return printer_; }
   std::unique_ptr<SerialPort> CreateSerialPort() override;
   std::string ProgramDirectory() override;

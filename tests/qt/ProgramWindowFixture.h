@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QTimer>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
 #include "program/Program.h"
 #include "tests/qt/QtFixture.h"
@@ -31,6 +33,16 @@ class ProgramWindowFixture : public ::testing::Test {
     const std::filesystem::path folder = TARVIX_SCREENSHOTS;
     std::filesystem::create_directories(folder);
     return folder / name;
+  }
+  // Looks every 100 ms, on the event loop the page's waits run, until `condition` holds; then runs `action`.
+  void When(std::function<bool()> condition, std::function<void()> action) {
+    QTimer::singleShot(100, [this, condition, action] {
+      if (condition()) {
+        action();
+      } else {
+        When(condition, action);
+      }
+    });
   }
   void Save(const char* name) {
     const QImage image = binder().Window()->grab().toImage();

@@ -1,6 +1,3 @@
-#include <QTimer>
-#include <functional>
-
 #include "tests/qt/ProgramWindowFixture.h"
 
 namespace tarvix::qt {
@@ -16,16 +13,6 @@ class RangePageTest : public ProgramWindowFixture {
     QTest::mouseClick(widget(main.cmdCalib(k)), Qt::LeftButton);
     ASSERT_TRUE(main.fraCalib(4).Visible());
     program.meter().Simulator.SimReadingNoise = 0;
-  }
-  // Looks every 100 ms, on the event loop the page's waits run, until `condition` holds; then runs `action`.
-  void When(std::function<bool()> condition, std::function<void()> action) {
-    QTimer::singleShot(100, [this, condition, action] {
-      if (condition()) {
-        action();
-      } else {
-        When(condition, action);
-      }
-    });
   }
   bool LiveAt(int row) { return main.msgCalibGrid.Rows() == row + 1 && page.cmdRepeat.Enabled(); }
 };

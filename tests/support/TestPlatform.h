@@ -67,6 +67,7 @@ class TestPlatform : public Platform, public VirtualClock {
   void AnswerNextFileDialog(std::optional<std::string> path);
 
   RecordingPrinter Printer;
+  int Beeps = 0;
 
   // Serial ports: each CreateSerialPort gives the program a handle on a new in-memory port that the platform keeps,
   // in creation order, so that a test can attach a device and inspect the traffic even after the program is gone.
@@ -86,6 +87,7 @@ class TestPlatform : public Platform, public VirtualClock {
   void ShowModal(forms::Form& form) override;
   std::optional<std::string> OpenFileDialog() override;
   tarvix::Printer& DefaultPrinter() override { return Printer; }
+  void Beep() override { ++Beeps; }
   std::unique_ptr<SerialPort> CreateSerialPort() override;
   std::string ProgramDirectory() override { return Directory.string(); }
   Version ProgramVersion() override { return ProgramVersionValue; }

@@ -1,0 +1,192 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "analogout/AnaCal.h"
+#include "mainwindow/frmTarvix.h"
+#include "platform/forms/CommandButton.h"
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Frame.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/Line.h"
+#include "platform/forms/OptionButton.h"
+#include "platform/forms/Shape.h"
+#include "platform/forms/TextBox.h"
+#include "tables/Tables.h"
+
+namespace tarvix {
+
+// Page 12, the AnaCal tab: the meter's analog output calibrated against an external "Output Meter" whose readings
+// the operator types in. A run starts from the start image ("Init NVMEM") or from the meter's words
+// ("Re-Calibrate"); each point forces a reading into the meter, the operator enters what the Output Meter shows, and
+// the point's word is corrected and written until the output is right. "Accept" folds the words into the start image.
+//
+// Every transfer processes window events while it waits. A click that would start another transfer, or change the
+// point or the words, meanwhile is ignored (transferring()), so that the page never shows a word the meter does not
+// hold; the tabs and Setup are locked for as long. So they are while the connect prompt waits for "OK", which only
+// Quit (ending the program) can bypass.
+class AnaCalPage {
+ public:
+  static constexpr int CalibPage = 12;
+  static constexpr int InitNvmemStep = 42;
+  static constexpr int FirstPointStep = 43;
+  static constexpr int LastPointStep = 48;
+  static constexpr int ReCalibrateStep = 49;
+  static constexpr int ZeroInitFileStep = 50;
+  static constexpr int PointCount = AnaCal::PointCount;
+  static constexpr int NVMWordIndex = 6;  // cmdNVMWord(6), the "*" of this page
+  // The largest and smallest reading the meter's 24-bit forced-reading record holds.
+  static constexpr std::int32_t ForcedReadingMax = 8388607;
+  static constexpr std::int32_t ForcedReadingMin = -8388608;
+
+  AnaCalPage(frmTarvix& main, Tables& tables, MeterLink& meter, AnaCal& anaCal);
+  AnaCalPage(const AnaCalPage&) = delete;
+  AnaCalPage& operator=(const AnaCalPage&) = delete;
+
+  // The page, DAC types, points and modes. SelectCalPoint and the Run functions below are the dispatcher's entries;
+  // the main window calls SetupAnaCalPage when the tab is chosen.
+  void SetupAnaCalPage();
+  void ShowAnalogMeterCaption();
+  void optDAC_Click(int index);
+  void optCOffCalibPt_Click(int index);
+  void optCalVfy_Click(int index);
+  void optAnaMode_Click(int index);
+  void cmdUp_Click();
+  void cmdDown_Click();
+  void txtMeterVal_KeyPress(int& keyAscii);
+  void ShowDacLayout();
+  void ShowAnaRow(int row, bool visible);
+  void EnterCalibrateMode();
+  void EnterVerifyMode();
+  void EnablePointButtons();
+  static int PointToButton(int point);
+  static int ButtonToPoint(int button);
+  void StepPoint(int direction);
+  int FindNextPoint(int direction) const;
+  void SelectCalPoint();
+  void ShowPointPrompt(int point);
+  void ResetAnaPage(bool enable);
+
+  // The run: start values, readings, word edits and its end.
+  void RunInitNvmem();
+  void RunReCalibrate();
+  void RunZeroInitFile();
+  void txtRead_KeyPress(int& keyAscii);
+  void ApplyAnaReading();
+  void txtLast_GotFocus(int index);
+  void txtLast_LostFocus(int index);
+  void txtLast_KeyPress(int index, int& keyAscii);
+  bool ReadAnaWordsFromMeter(int from, int to, const std::string& suffix);
+  void cmdAnaCal_Click(int index);
+
+  // The connector drawing and the connect prompt.
+  void ShowOutputConnection(int connector, int jumper);
+  void ShowOutputConnections(int connector);
+  void ShowOutputTerminalsAlt(bool wide);
+  void ShowConnectInstructions(int connector, int jumper);
+  void SetModalDone(bool done);
+  void cmdModal_Click();
+
+  // Back from the NVM word editor, which saves words behind the page's back: the page and its drawing again, and
+  // the rows of an open run show the words that changed since `before` (MeterCalWord when the editor opened).
+  void ReturnFromWordEditor(const std::array<float, PointCount>& before);
+
+  // Page fields.
+  int CurrentPoint = -1;
+  bool AnaVerifyMode = false;
+  bool AnaSessionActive = false;
+  std::array<bool, AnaCal::DacTypeCount> DacOptionEnabled{};
+  int ShownConnectorLayout = -1;
+  int ShownJumperLayout = -1;
+  bool ModalDone = true;
+  std::string LastWordText;
+
+ private:
+  // Marks a transfer of the page: clicks that would start another are ignored, and the tabs and Setup are locked
+  // until the outermost one ends.
+  class Transfer {
+   public:
+    explicit Transfer(AnaCalPage& page);
+    ~Transfer();
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+   private:
+    AnaCalPage& page_;
+  };
+  bool transferring() const { return transfers_ > 0; }
+  // A procedure button of this tab clicked while a transfer or the connect prompt holds the page: the highlight
+  // goes back to the button it was on, and nothing starts. Otherwise the button is the page's step from now on.
+  bool refuseStep();
+  void openRun();
+  void selectFirstPoint();
+  void showFailure(const std::string& text);
+  void hideFailure();
+  void focusIfReachable(forms::Control& control);
+  void refuseValue(const std::string& message, const std::string& title);
+
+  void layOutPage();
+  void layOutRows();
+  void layOutOptions();
+  void layOutEntries();
+  void layOutConnector();
+  void layOutModal();
+  void wireHandlers();
+
+  frmTarvix& main_;
+  Tables& tables_;
+  MeterLink& meter_;
+  AnaCal& anaCal_;
+  int transfers_ = 0;
+  bool savedProcButtonsEnabled_ = false;
+  bool savedSetupEnabled_ = false;
+  bool savedPromptProcButtons_ = false;
+  bool savedPromptSetup_ = false;
+  int runButton_ = -1;  // the button of the step the page last ran, highlighted again after a refused click
+
+ public:
+  forms::ControlArray<forms::Label> lblPL{"lblPL"};
+  forms::ControlArray<forms::Shape> shpPrevious{"shpPrevious"};
+  forms::ControlArray<forms::Label> lblPrevious{"lblPrevious"};
+  forms::ControlArray<forms::Shape> shpLast{"shpLast"};
+  forms::ControlArray<forms::TextBox> txtLast{"txtLast"};
+  forms::ControlArray<forms::Label> lblMeter{"lblMeter"};
+  forms::ControlArray<forms::Line> lnA{"lnA"};
+  forms::ControlArray<forms::Frame> fraAnaMode{"fraAnaMode"};
+  forms::ControlArray<forms::Shape> shpAnaMode{"shpAnaMode"};
+  forms::ControlArray<forms::OptionButton> optDAC{"optDAC"};
+  forms::ControlArray<forms::OptionButton> optCalVfy{"optCalVfy"};
+  forms::ControlArray<forms::OptionButton> optCOffCalibPt{"optCOffCalibPt"};
+  forms::ControlArray<forms::OptionButton> optAnaMode{"optAnaMode"};
+  forms::ControlArray<forms::CommandButton> cmdAnaCal{"cmdAnaCal"};
+  forms::ControlArray<forms::Shape> shpOutBlk{"shpOutBlk"};
+  forms::ControlArray<forms::Shape> shpOutPin{"shpOutPin"};
+  forms::ControlArray<forms::Label> lblOut{"lblOut"};
+  forms::ControlArray<forms::Line> lnOut{"lnOut"};
+  forms::ControlArray<forms::Label> lblModal{"lblModal"};
+
+  // The single controls, created in the order of the page's Tab key.
+  forms::CommandButton* cmdUp = nullptr;
+  forms::CommandButton* cmdDown = nullptr;
+  forms::Shape* shpEnter = nullptr;
+  forms::Label* lblEnter = nullptr;
+  forms::Shape* shpRead = nullptr;
+  forms::TextBox* txtRead = nullptr;
+  forms::Shape* shpDesired = nullptr;
+  forms::Label* lblDesired = nullptr;
+  forms::Shape* shpRpt = nullptr;
+  forms::Label* lblLastRead = nullptr;
+  forms::Shape* shpSetMeter = nullptr;
+  forms::Label* lblSetMeter = nullptr;
+  forms::Shape* shpMeterVal = nullptr;
+  forms::TextBox* txtMeterVal = nullptr;
+  forms::Shape* shpAnaStatus = nullptr;  // the page's failure line, red
+  forms::Label* lblAnaStatus = nullptr;
+  forms::Frame* fraModal = nullptr;
+  forms::Shape* shpModal = nullptr;
+  forms::CommandButton* cmdModal = nullptr;
+};
+
+}  // namespace tarvix

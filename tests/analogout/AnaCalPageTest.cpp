@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "tests/analogout/AnaCalPageFixture.h"
+
+namespace tarvix {
+namespace {
+
+class AnaCalPageTest : public AnaCalPageFixture {};
+
+constexpr const char* kUnipolarCable = "Connect the UniPolar cable between the Analog Output Connector and the Output Meter.";
+constexpr const char* kBipolarCable = "Connect the BiPolar cable between the Analog Output Connector and the Output Meter.";
+
+TEST_F(AnaCalPageTest, TheTabSetsThePageUpWithNoRunOpen) {
+  OpenTabEmulated(DpmIdentity);
+  EXPECT_EQ(main.fraCalib(AnaCalPage::CalibPage).Left(), frmTarvix::PageLeft);
+  EXPECT_EQ(page.lblMeter(4).Caption(), " DPM ");
+  EXPECT_EQ(page.lblMeter(4).Left() + page.lblMeter(4).Width(), 1800);
+  // A DPM cannot take the stored DAC type 1: it is shown with the bipolar output.
+  EXPECT_TRUE(page.optDAC(2).Value());
+  EXPECT_FALSE(page.optDAC(1).Enabled());
+  EXPECT_FALSE(page.optDAC(3).Enabled());
+  EXPECT_EQ(program.tables().AnaCal.DACTypeText, "2");
+  {
+    std::ifstream ini(platform.Directory / "Tarvix.ini", std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+    EXPECT_NE(file.find("[AnaCal]\r\nDACType=2\r\nCOffCalibPt=200\r\n"), std::string::npos) << file;
+  }
+  EXPECT_TRUE(page.optCalVfy(0).Value());
+  EXPECT_FALSE(page.optCalVfy(1).Enabled());
+  EXPECT_TRUE(main.cmdCalib(InitNvmemButton).HasFocus());
+  EXPECT_TRUE(main.cmdCalib(ReCalibrateButton).Enabled());
+  for (int p = 0; p < 10; ++p) {
+    const bool shown = p < 6;
+    EXPECT_FALSE(main.cmdCalib(AnaCalPage::PointToButton(p)).Enabled()) << p;
+    EXPECT_EQ(main.cmdCalib(AnaCalPage::PointToButton(p)).Caption().empty(), !shown) << p;
+    EXPECT_EQ(page.txtLast(p).Visible(), shown) << p;
+    EXPECT_TRUE(page.txtLast(p).Locked()) << p;
+  }
+  EXPECT_FALSE(page.cmdAnaCal(0).Enabled());
+  EXPECT_EQ(main.fraJumperBlock(5).Left(), forms::ParkedLeft);
+
+  // Enter in a locked row writes nothing.
+  const auto before = meter.Commands().size();
+  page.txtLast(0).UserTypeText("12");
+  page.txtLast(0).UserType(forms::TextBox::KeyEnter);
+  EXPECT_EQ(meter.Commands().size(), before);
+}
+
+TEST_F(AnaCalPageTest, ARunOnADpmCorrectsEachPointAndAcceptFoldsTheStartImage) {
+  OpenTabEmulated(DpmIdentity);
+  ConfirmPrompts();
+  StartStep(InitNvmemButton);
+  EXPECT_EQ(meter.WordsHex(0x3F, 4), "FA2001E0FD700048");
+  EXPECT_EQ(meter.WordsHex(0xF2, 2), "FD700048");
+  EXPECT_EQ(meter.Word(0xF0), 0x535C);
+  EXPECT_EQ(meter.WordsHex(0x0E, 3), "004E20000000");
+  EXPECT_EQ(meter.Word(0x14), 0x0201);
+  EXPECT_EQ(page.CurrentPoint, 0);
+  EXPECT_TRUE(page.AnaSessionActive);
+  EXPECT_TRUE(page.optCalVfy(1).Enabled());
+  EXPECT_TRUE(page.txtRead->HasFocus());
+  EXPECT_EQ(page.lblDesired->Caption(), "Desired AnaOut Reading = 0 mV +/- 1.25 mV");
+  EXPECT_EQ(page.lblEnter->Caption(), "Enter AnaOut Reading in mV");
+  EXPECT_EQ(page.lblEnter->Left() + page.lblEnter->Width() / 2, 6620);
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0].cable, kUnipolarCable);
+  EXPECT_TRUE(prompts[0].jumper);
+  EXPECT_EQ(prompts[0].okTop, 1920);
+  EXPECT_EQ(platform.Beeps, 1);
+  EXPECT_EQ(main.jumpers().lblRange(5).Caption(), "UniPolar");
+  EXPECT_EQ(main.fraJumperBlock(5).Left() + main.fraJumperBlock(5).Width(), 11300);
+
+  TypeReading("1.0");
+  EXPECT_EQ(meter.Word(0x3C), 0x0042);
+  EXPECT_EQ(page.txtLast(0).Text(), "0042");
+  EXPECT_EQ(page.lblPrevious(0).Caption(), "0048");
+  EXPECT_EQ(page.lblLastRead->Caption(), "1.0");
+  EXPECT_EQ(page.txtRead->Text(), "");
+  EXPECT_EQ(meter.Byte(0x8F), 0);  // the point's reading forced again
+
+  ASSERT_TRUE(page.cmdDown->UserClick());
+  EXPECT_EQ(page.CurrentPoint, 1);
+  EXPECT_EQ(prompts.size(), 1u);  // the same connection: no prompt
+  EXPECT_EQ(meter.Byte(0x8E), 0x4E);
+  TypeReading("10100");
+  EXPECT_EQ(page.txtLast(1).Text(), "FAEE");
+  EXPECT_EQ(meter.Word(0x3D), 0xFAEE);
+
+  StartStep(AnaCalPage::PointToButton(4));
+  ASSERT_EQ(prompts.size(), 2u);
+  EXPECT_EQ(prompts[1].cable, kBipolarCable);
+  EXPECT_TRUE(prompts[1].jumper);
+  EXPECT_FALSE(page.lnOut(5).Visible());
+  EXPECT_EQ(main.jumpers().lblRange(5).Caption(), "BiPolar");
+  EXPECT_EQ(page.lblDesired->Caption(), "Desired AnaOut Reading = -10000 mV +/- 1.25 mV");
+  EXPECT_EQ(meter.Word(0x14), 0x0601);
+
+  ASSERT_TRUE(page.cmdAnaCal(0).UserClick());
+  // VOffset 72 calibrated to 66 and VGain 64880 to 64237.6: each start word moves a tenth of the way.
+  EXPECT_EQ(program.tables().CalibWords.BuildAnaCalImage(1).substr(0, 24), "FA2001E0FD300047FD700048");
+  EXPECT_FALSE(page.AnaSessionActive);
+  EXPECT_FALSE(page.cmdAnaCal(0).Enabled());
+  EXPECT_EQ(page.txtLast(0).Text(), "");
+  EXPECT_EQ(meter.Word(0x3C), 0x0042);  // the meter keeps its words
+}
+
+TEST_F(AnaCalPageTest, ReadingsThatAreNoNumberOrOutOfRangeAreRefusedAndWriteNothing) {
+  OpenTabEmulated(DpmIdentity);
+  ConfirmPrompts();
+  StartStep(InitNvmemButton);
+  const std::size_t writes = WordWrites(0x3C).size();
+  for (const char* typed : {"-", "1-2", "2001"}) TypeReading(typed);
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"\"-\" is not a number.\r\nPlease re-enter value.",
+                                                      "\"1-2\" is not a number.\r\nPlease re-enter value.",
+                                                      "Value must be between -2000 and 2000.\r\nPlease re-enter value."}));
+  for (const auto& m : platform.MessageBoxes) {
+    EXPECT_EQ(m.Title, "Value Out of Range");
+    EXPECT_EQ(m.Icon, MsgBoxIcon::Critical);
+  }
+  EXPECT_EQ(WordWrites(0x3C).size(), writes);
+  EXPECT_EQ(page.txtRead->Text(), "");
+  EXPECT_TRUE(page.txtRead->HasFocus());
+}
+
+TEST_F(AnaCalPageTest, AGainBeyondTheWordIsClampedWithTheOverflowNotice) {
+  OpenTabEmulated(DpmIdentity);
+  ConfirmPrompts();
+  StartStep(InitNvmemButton);
+  StartStep(AnaCalPage::PointToButton(1));
+  TypeReading("5000");
+  ASSERT_EQ(platform.MessageBoxes.size(), 1u);
+  EXPECT_EQ(platform.MessageBoxes[0].Title, "Gain Correction Overflow");
+  EXPECT_EQ(platform.MessageBoxes[0].Text, "Gain Correction is greater than 65535.\r\nIt has been set to 65535.");
+  EXPECT_EQ(meter.Word(0x3D), 0xFFFF);
+}
+
+TEST_F(AnaCalPageTest, AWordTypedInARowIsWrittenWithZAndTheReadingForcedAgain) {
+  OpenTabEmulated(DpmIdentity);
+  ConfirmPrompts();
+  StartStep(InitNvmemButton);
+  ASSERT_TRUE(page.txtLast(2).UserClick());
+  page.txtLast(2).setSelection(0, 4);  // the operator selects the word
+  ASSERT_TRUE(page.txtLast(2).UserTypeText("1a"));
+  ASSERT_TRUE(page.txtLast(2).UserType(forms::TextBox::KeyEnter));
+  EXPECT_EQ(page.txtLast(2).Text(), "001A");
+  EXPECT_EQ(page.lblPrevious(2).Caption(), "01E0");
+  EXPECT_EQ(WordWrites(0x3E).back(), "W13E001AZ");
+  EXPECT_EQ(ana.MeterCalWord[2], 26);
+  // An edit left without Enter is dropped.
+  ASSERT_TRUE(page.txtLast(3).UserClick());
+  page.txtLast(3).setSelection(0, 4);
+  ASSERT_TRUE(page.txtLast(3).UserTypeText("7"));
+  EXPECT_EQ(page.txtLast(3).Text(), "7");
+  ASSERT_TRUE(page.txtRead->UserClick());
+  EXPECT_EQ(page.txtLast(3).Text(), "FA20");
+}
+
+TEST_F(AnaCalPageTest, ClicksInsideATransferAreIgnored) {
+  OpenTabEmulated(DpmIdentity);
+  ConfirmPrompts();
+  StartStep(InitNvmemButton);
+  // Inside the correction's restart wait: the next point, another point button, a second reading and a tab.
+  platform.After(500, [this] {
+    page.cmdDown->UserClick();
+    EXPECT_FALSE(page.optDAC(0).UserClick());
+    main.cmdCalib(AnaCalPage::PointToButton(3)).UserClick();
+    page.txtRead->UserTypeText("5");
+    page.txtRead->UserType(forms::TextBox::KeyEnter);
+    main.tabCalib.UserSelectTab(0);
+  });
+  TypeReading("1.0");
+  EXPECT_EQ(page.CurrentPoint, 0);
+  EXPECT_EQ(main.CurrentButton, AnaCalPage::PointToButton(0));
+  EXPECT_EQ(WordWrites(0x3C).back(), "W13C0042");
+  EXPECT_EQ(main.tabCalib.Tab(), 5);
+  EXPECT_TRUE(page.optDAC(2).Value());
+  EXPECT_TRUE(page.optDAC(0).ReachableByUser());
+  EXPECT_TRUE(main.ProcButtonsEnabled);
+  EXPECT_TRUE(main.cmdSetup.Enabled());
+}
+
+TEST_F(AnaCalPageTest, AFailedReCalibrateReadOpensNoRun) {
+  OpenTabEmulated(DpmIdentity);
+  meter.Garbage = true;
+  const auto before = meter.Commands().size();
+  StartStep(ReCalibrateButton);
+  EXPECT_FALSE(page.AnaSessionActive);
+  EXPECT_FALSE(page.cmdAnaCal(0).Enabled());
+  EXPECT_FALSE(page.optCalVfy(1).Enabled());
+  EXPECT_EQ(page.lblAnaStatus->Caption(),
+            "The meter's analog-output words could not be read.\r\nNothing was written. Click \"Re-Calibrate\" to "
+            "try again.");
+  EXPECT_GT(page.lblAnaStatus->Left(), 0);
+  for (std::size_t i = before; i < meter.Commands().size(); ++i) EXPECT_NE(meter.Commands()[i][0], 'W');
+
+  meter.Garbage = false;
+  meter.SetWordsHex(0x3F, "FA1001D0FD600038");
+  ConfirmPrompts();
+  const auto reads = meter.Commands().size();
+  StartStep(ReCalibrateButton);
+  // The bipolar words first, without a restart; then points 3..0 and the configuration.
+  const auto commands = meter.Commands();
+  EXPECT_EQ(std::vector<std::string>(commands.begin() + static_cast<std::ptrdiff_t>(reads),
+                                     commands.begin() + static_cast<std::ptrdiff_t>(reads) + 4),
+            (std::vector<std::string>{"X2F2Z", "X43F", "W30E004E20000000Z", "W1F0535C"}));
+  EXPECT_TRUE(page.AnaSessionActive);
+  EXPECT_LT(page.lblAnaStatus->Left(), 0);
+  EXPECT_EQ(page.txtLast(3).Text(), "FA10");
+  EXPECT_EQ(page.txtLast(0).Text(), "0038");
+  EXPECT_EQ(ana.MeterCalWord[1], 0xFD60);
+  EXPECT_EQ(page.CurrentPoint, 0);
+}
+
+TEST_F(AnaCalPageTest, ZeroInitFileResetsOnlyTheStartImage) {
+  OpenTabEmulated(DpmIdentity);
+  ana.StoreInitImage("0001000200030004000500060007000800090010");
+  const auto before = meter.Commands().size();
+  StartStep(ZeroInitFileButton);
+  EXPECT_EQ(meter.Commands().size(), before);
+  EXPECT_EQ(program.tables().AnaCal.DACTypeText, "1");
+  EXPECT_EQ(program.tables().CalibWords.BuildAnaCalImage(1).substr(0, 24), "FA2001E0FD700048FD700048");
+}
+
+// A counter with the dual DAC: two connectors, each group on its own, and Verify Mode forcing readings.
+TEST_F(AnaCalPageTest, ACounterWithTwoDacsPromptsPerConnectorAndVerifies) {
+  program.tables().AnaCal.DACTypeText = "3";
+  OpenTabEmulated(CounterIdentity);
+  EXPECT_TRUE(page.optDAC(3).Value());
+  EXPECT_TRUE(page.txtLast(9).Visible());
+  EXPECT_FALSE(page.txtLast(4).Visible());
+  EXPECT_EQ(page.lblMeter(0).Caption(), "UniPolar\r\n1");
+  ConfirmPrompts();
+  StartStep(InitNvmemButton);
+  EXPECT_EQ(meter.Word(0x90), 0x545C);
+  EXPECT_EQ(meter.WordsHex(0x1A, 3), "0186A0000000");
+  EXPECT_EQ(meter.Word(0x24), 0x5555);
+  EXPECT_EQ(meter.WordsHex(0x11, 3), "000000000000");
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0].cable, "Connect the UniPolar cable between Analog Output Connector 1 and the Output Meter.");
+  EXPECT_FALSE(prompts[0].jumper);
+  EXPECT_EQ(prompts[0].okTop, 1200);
+  EXPECT_EQ(main.jumpers().lblRange(5).Caption(), "DAC1");
+  const auto before = meter.Commands().size();
+  TypeReading("1.0");
+  EXPECT_EQ(meter.Word(0xBC), 0x0042);
+  EXPECT_EQ(meter.Commands()[before], "W1BC0042");  // a counter's words go without "Z"
+
+  StartStep(AnaCalPage::PointToButton(9));
+  EXPECT_EQ(meter.WordsHex(0x11, 3), "0186A0000000");
+  ASSERT_EQ(prompts.size(), 2u);
+  EXPECT_EQ(prompts[1].cable, "Connect the UniPolar cable between Analog Output Connector 2 and the Output Meter.");
+  EXPECT_EQ(main.jumpers().lblRange(5).Caption(), "DAC2");
+  EXPECT_EQ(page.lblDesired->Caption(), "Desired AnaOut Reading = 20000 uA +/- 2.5 uA");
+
+  // The current offset at 4 mA: a counter is forced to five times that.
+  StartStep(AnaCalPage::PointToButton(8));
+  ASSERT_TRUE(page.optCOffCalibPt(1).UserClick());
+  EXPECT_EQ(meter.WordsHex(0x11, 3), "004E20000000");
+  EXPECT_EQ(page.lblDesired->Caption(), "Desired AnaOut Reading = 4000 uA +/- 2.5 uA");
+  EXPECT_EQ(program.tables().AnaCal.COffCalibPt, "4000");
+
+  ASSERT_TRUE(page.optCalVfy(1).UserClick());
+  ASSERT_EQ(prompts.size(), 3u);
+  EXPECT_EQ(prompts[2].cable, "Connect the UniPolar cable between Analog Output Connector 1 or 2 and the Output Meter.");
+  EXPECT_TRUE(page.txtMeterVal->HasFocus());
+  EXPECT_FALSE(main.ProcButtonsEnabled);
+  EXPECT_FALSE(main.cmdCalib(InitNvmemButton).Enabled());
+  ASSERT_TRUE(page.txtMeterVal->UserTypeText("123"));
+  ASSERT_TRUE(page.txtMeterVal->UserType(forms::TextBox::KeyEnter));
+  EXPECT_EQ(meter.WordsHex(0x11, 3), "00007B000000");
+  EXPECT_EQ(page.lblMeter(5).Caption(), "123");
+  ASSERT_TRUE(page.txtMeterVal->UserTypeText("8388608"));
+  ASSERT_TRUE(page.txtMeterVal->UserType(forms::TextBox::KeyEnter));
+  ASSERT_EQ(platform.MessageBoxes.size(), 1u);
+  EXPECT_EQ(platform.MessageBoxes[0].Text, "Value must be between -8388608 and 8388607.\r\nPlease re-enter value.");
+  EXPECT_EQ(meter.WordsHex(0x11, 3), "00007B000000");
+
+  ASSERT_TRUE(page.optCalVfy(0).UserClick());
+  EXPECT_TRUE(main.ProcButtonsEnabled);
+  EXPECT_TRUE(main.cmdCalib(InitNvmemButton).Enabled());
+}
+
+TEST_F(AnaCalPageTest, ThePromptLocksTheTabsAndQuitStillEndsTheProgram) {
+  OpenTabEmulated(DpmIdentity);
+  When([this] { return !page.ModalDone; },
+       [this] {
+         EXPECT_FALSE(main.tabCalib.UserSelectTab(0) && main.tabCalib.Tab() != 5);
+         EXPECT_EQ(main.tabCalib.Tab(), 5);
+         EXPECT_FALSE(main.cmdSetup.Enabled());
+         EXPECT_FALSE(main.cmdCalib(InitNvmemButton).Enabled());
+         EXPECT_FALSE(page.cmdDown->Enabled());
+         EXPECT_TRUE(page.cmdModal->HasFocus());
+         EXPECT_EQ(page.fraModal->Left(), (9640 - 4280) / 2);
+         main.cmdQuit.UserClick();
+       });
+  EXPECT_THROW(StartStep(InitNvmemButton), testing::ProgramEnded);
+  EXPECT_EQ(platform.EndProgramCalls, 1);
+}
+
+TEST_F(AnaCalPageTest, AnXmtrMeterRunsWithoutDrawingOrPrompt) {
+  OpenTabEmulated(0x3205);
+  EXPECT_TRUE(page.optDAC(1).Value());
+  ConfirmPrompts();
+  StartStep(InitNvmemButton);
+  EXPECT_EQ(meter.Word(0xF0), 0x525C);
+  EXPECT_TRUE(prompts.empty());
+  EXPECT_EQ(main.fraJumperBlock(5).Left(), forms::ParkedLeft);
+  TypeReading("-1.0");
+  EXPECT_EQ(meter.Word(0x3C), 0x004E);
+}
+
+// The same run on the built-in simulators, as in a demonstration.
+TEST_F(AnaCalPageTest, TheSimulatorsTakeARun) {
+  ConnectSimulated(0x0001);
+  ASSERT_TRUE(main.tabCalib.UserSelectTab(5));
+  ConfirmPrompts();
+  StartStep(InitNvmemButton);
+  TypeReading("-0.5");
+  EXPECT_EQ(page.txtLast(0).Text(), "004B");
+  EXPECT_EQ(program.meter().Simulator.SimulatedNvm[0x3C], 0x004B);
+  StartStep(ReCalibrateButton);
+  EXPECT_EQ(page.txtLast(0).Text(), "004B");
+  EXPECT_TRUE(page.AnaSessionActive);
+}
+
+}  // namespace
+}  // namespace tarvix
