@@ -90,6 +90,7 @@ class frmTarvix : public OutputPanel {
 
   // Calibrator-output panel and simulation toggle.
   void ShowCalOutput(double value, const std::string& units) override;
+  void ShowCalOutputUnknown() override;
   void SetSwitchLabelCaption(const std::string& caption) override;
   void SetSwitchLabelVisible(bool visible) override;
   void ShowSafetyFlag(int level);
@@ -258,6 +259,7 @@ class frmTarvix : public OutputPanel {
   forms::OptionButton& addOption(forms::Frame& frame, const char* name, const char* caption, int top);
   void showStatus(const std::string& text, forms::Colour fill);
   void runOptionRule(const std::function<void()>& rule);
+  void enableSetupOptions(bool enabled);
   void releaseInstruments();
   int selectedCalPort() const;
   int selectedDpmPort() const;
