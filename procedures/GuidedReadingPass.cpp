@@ -30,9 +30,7 @@ GuidedReadingPass::End GuidedReadingPass::Run(const std::string& signal, std::op
     page.keep(*simulated);
     lastIsNumber = true;
   }
-  bool answered = false;  // a reading text came in this pass
   const auto show = [&](const std::string& reading) {
-    answered = true;
     page.showText(reading);
     const std::optional<float> counts = ReadingCounts(reading);
     if (counts) page.keep(*counts);
@@ -46,10 +44,7 @@ GuidedReadingPass::End GuidedReadingPass::Run(const std::string& signal, std::op
       calibrator_.ApplyInputSignal(signal);
       confirmed = calibrator_.CalOutputConfirmed;
       // What was read before the signal went on again says nothing about it.
-      if (freshReadingNeeded && !simulation) {
-        lastIsNumber = false;
-        answered = false;
-      }
+      if (freshReadingNeeded && !simulation) lastIsNumber = false;
     }
     page.showInstruction(confirmed ? refusal : CalibratorSilentNotice);
     page.offerButtons();
@@ -64,7 +59,7 @@ GuidedReadingPass::End GuidedReadingPass::Run(const std::string& signal, std::op
     range_.LiveReadingLoop(IntervalMs, readOne, show, simulatedText);
     if (silent || !range_.GetStopRequested()) return End::MeterSilent;
     if (confirmed && lastIsNumber) return End::Clicked;
-    refusal = !confirmed ? "" : (answered ? NoNumberNotice : NoReadingNotice);
+    refusal = confirmed ? NoReadingNotice : "";
   }
 }
 

@@ -21,13 +21,12 @@ std::optional<float> ReadingCounts(const std::string& reading);
 // its instruction and offers its buttons, and the meter's counts are shown every 500 ms until a button asks the
 // loop to stop (OK or Accept) or the meter stays silent.
 //
-// A click ends the pass only once the calibrator confirmed the signal and the last reading was a number (and, where
-// the pass needs a fresh reading, once one came): otherwise the page says why in red, the signal is applied again
+// A click ends the pass only once the calibrator confirmed the signal and a reading came (where the pass needs a fresh
+// reading, one taken since the signal went on): otherwise the page says why in red, the signal is applied again
 // and the pass goes on waiting for the click. A silent meter ends the pass at once, keeping what was read before.
 class GuidedReadingPass {
  public:
   static constexpr std::int32_t IntervalMs = 500;
-  static constexpr const char* NoNumberNotice = "The meter's reading is not a number.";
   static constexpr const char* NoReadingNotice = "No reading from the meter yet.";
   static constexpr const char* CalibratorSilentNotice = "The calibrator did not confirm its output.";
 

@@ -80,25 +80,17 @@ TEST_F(ResistorTrimTest, R13R14NamesTheResistorsFromTheTwoReadings) {
   EXPECT_EQ(main.CurrentButton, 3);  // "GND"
 }
 
-// A reading without digits is shown, not kept: OK says so in red and waits; a meter that falls silent ends the
-// pass, and with no number in it the trim computes nothing.
+// A garbled display is no reading: the meter link gives up on it as on a silent meter, the pass ends and the trim
+// computes nothing from it.
 TEST_F(ResistorTrimTest, AGarbledOrSilentMeterNeverGivesResistors) {
   ConnectEmulated(AC2Board);
   FollowCalibrator();
   Readings = {{"200 mV", "--.--"}, {"-200 mV", "80.100"}};
   StartStep(TrimButton);
-  const std::string refused = GuidedReadingPass::WithNotice(GuidedReadingPass::NoNumberNotice, kPlusText);
-  Script({
-      {[this] { return TrimPass(kPlusText)() && trim.lblTrimRdg(0).Caption() == "----"; },
-       [this] { trim.cmdTrimOK.UserClick(); }},
-      {TrimPass(refused),
-       [this] {
-         EXPECT_EQ(TrimBox(), colours::Red);
-         EXPECT_TRUE(trim.cmdTrimOK.HasFocus());
-         meter.Silent = true;
-       }},
-  });
+  Script({{[this] { return TrimPass(kMinusAC2Text)() && trim.lblTrimRdg(1).Caption() == "80100"; },
+           [this] { trim.cmdTrimOK.UserClick(); }}});
   ASSERT_TRUE(trim.cmdTrimStart.UserClick());
+  EXPECT_EQ(trim.lblTrimRdg(0).Caption(), "");
   EXPECT_EQ(TrimText(), "Resistor Error");
   EXPECT_EQ(TrimBox(), colours::Red);
   EXPECT_TRUE(trim.cmdTrimStart.Enabled());

@@ -144,38 +144,6 @@ TEST_F(ZeroAdjustTest, AC3BalancesAgainstTheEmulatorsAndMovesOnByItself) {
   EXPECT_EQ(main.lblFlag.Caption(), "SAFE");
 }
 
-// A reading without digits is shown but never kept: OK then says so in red and the pass waits for OK again; the
-// recommended reading comes from the numbers alone.
-TEST_F(ZeroAdjustTest, AReadingThatIsNotANumberKeepsThePassWaitingForOK) {
-  ConnectEmulated(AC3Board);
-  Readings = {{"+10 mV", "3.980"}, {"-10 mV", "--.--"}};
-  FollowCalibrator();
-  StartStep(ZeroAdjustButton);
-  const std::string refused = GuidedReadingPass::WithNotice(GuidedReadingPass::NoNumberNotice, MeasureText("-"));
-  Script({
-      {[this] { return ZeroAdjPass(kWaitPlusText)() && zero.lblZeroAdjRdg(0).Caption() == "3980"; },
-       [this] { zero.cmdZeroAdjOK.UserClick(); }},
-      {[this] { return zero.cmdZeroAdjOK.Enabled() && zero.lblZeroAdjRdg(1).Caption() == "----"; },
-       [this] { zero.cmdZeroAdjAccept.UserClick(); }},
-      {ZeroAdjPass(refused),
-       [this] {
-         EXPECT_EQ(ZeroAdjBox(), colours::Red);
-         EXPECT_TRUE(zero.cmdZeroAdjAccept.Enabled());
-         Readings["-10 mV"] = "4.022";
-       }},
-      {[this] { return zero.lblZeroAdjRdg(1).Caption() == "4022"; }, [this] { zero.cmdZeroAdjOK.UserClick(); }},
-      {[this] { return ZeroAdjPass(AdjustText("9 (A)", "-", "4001"))() && zero.lblZeroAdjRdg(1).Caption() == "4022"; },
-       [this] {
-         Readings["+10 mV"] = "4.001";
-         zero.cmdZeroAdjOK.UserClick();
-       }},
-      {[this] { return zero.cmdZeroAdjAccept.Enabled() && zero.lblZeroAdjRdg(0).Caption() == "4001"; },
-       [this] { zero.cmdZeroAdjAccept.UserClick(); }},
-  });
-  ASSERT_TRUE(zero.cmdZeroAdj.UserClick());
-  EXPECT_EQ(main.CurrentButton, TrimButton);
-}
-
 // A meter that stops answering ends each pass as OK would; Accept in a measure pass still ends the balance.
 TEST_F(ZeroAdjustTest, ASilentMeterEndsEachPassAndAcceptStillEndsTheBalance) {
   ConnectEmulated(AC3Board);
