@@ -4,6 +4,7 @@
 
 #include "links/CalibratorTexts.h"
 #include "links/PortSettings.h"
+#include "links/ReplyBuffer.h"
 #include "platform/Text.h"
 #include "tables/RangeNames.h"
 
@@ -18,6 +19,10 @@ constexpr std::string_view kApplyTitle = "Apply Input Signal";
 constexpr std::string_view kRemoveText = "Remove any input signal from the meter";
 constexpr std::string_view kRemoveTitle = "Remove Input";
 constexpr std::string_view kReplyEnd = "\r\n";
+constexpr std::string_view kUnconfirmedStandbyText =
+    "The calibrator did not confirm its standby: its output may still be live.\r\n"
+    "Switch the calibrator's output off by hand.";
+constexpr std::string_view kUnconfirmedStandbyTitle = "Calibrator Output";
 
 constexpr int kOutputAttempts = 5;
 constexpr int kPollsPerAttempt = 5;
@@ -68,8 +73,9 @@ LinkResult CalibratorLink::EstablishCalibrator() {
   ResetCalibrator();
   SetCalibratorRemote();
   if (QueryCalibratorError().empty()) {
-    CalibratorError = kNotFound;
-    return {LinkResult::NotFound, CalibratorError};
+    const LinkResult unanswered = LinkResult::Unanswered(comCAL_, std::string(kNotFound));
+    CalibratorError = unanswered.Text;
+    return unanswered;
   }
   return {};
 }
@@ -112,16 +118,14 @@ bool CalibratorLink::unansweredTooLong(std::int32_t start) {
 
 std::string CalibratorLink::ReceiveCalibratorReply() {
   if (flags_.SimulationMode()) return CalReplyBuffer;
-  CalReplyBuffer.clear();
+  ReplyBuffer reply(CalReplyBuffer, kReplyEnd);
   const std::int32_t start = platform_.Tick();
   while (!flags_.CancelRequested) {
     const std::string chunk = ReadCalibratorInput1s();
     if (chunk.empty()) break;
-    CalReplyBuffer += chunk;
-    if (contains(CalReplyBuffer, kReplyEnd) || unansweredTooLong(start)) break;
+    if (reply.Add(chunk) || unansweredTooLong(start)) break;
   }
-  const auto end = CalReplyBuffer.find(kReplyEnd);
-  CalReplyBuffer = end == std::string::npos ? std::string() : CalReplyBuffer.substr(0, end);
+  reply.KeepReply();
   return CalReplyBuffer;
 }
 
@@ -276,12 +280,29 @@ void CalibratorLink::RemoveInputSignal() {
   if (!CalOutputSafe) {
     if (automatic()) {
       SetCalibratorOutput(std::string(CalOutputAC ? calcmd::AcRemainder : calcmd::ZeroVolts), calcmd::Standby);
-    } else {
-      platform_.MsgBox(kRemoveText, MsgBoxIcon::Exclamation, MsgBoxButtons::OK, kRemoveTitle);
-      panel_.ShowCalOutput(0, "V");
+      settleStandby();
+      return;
     }
+    platform_.MsgBox(kRemoveText, MsgBoxIcon::Exclamation, MsgBoxButtons::OK, kRemoveTitle);
+    panel_.ShowCalOutput(0, "V");
   }
   CalOutputSafe = true;
+}
+
+// A standby the calibrator did not confirm is never taken for safe: the output may still be live, so the panel says
+// it is unknown, the operator is told once to switch it off by hand, and the next way off a page sends it again.
+// Under a cancel no reply can be read any more: what was commanded is all that can be known.
+void CalibratorLink::settleStandby() {
+  if (CalOutputConfirmed || flags_.CancelRequested) {
+    CalOutputSafe = true;
+    unconfirmedStandbyTold_ = false;
+    return;
+  }
+  CalOutputSafe = false;
+  panel_.ShowCalOutputUnknown();
+  if (unconfirmedStandbyTold_) return;
+  unconfirmedStandbyTold_ = true;
+  platform_.MsgBox(kUnconfirmedStandbyText, MsgBoxIcon::Exclamation, MsgBoxButtons::OK, kUnconfirmedStandbyTitle);
 }
 
 void CalibratorLink::StandbyCalibrator() {
@@ -293,7 +314,7 @@ void CalibratorLink::StandbyCalibrator() {
   if (!CalOutputSafe || CalOutputAC) {
     CalOutputAC = false;
     SetCalibratorOutput(std::string(calcmd::StandbySetting), calcmd::Standby);
-    CalOutputSafe = true;
+    settleStandby();
   }
 }
 

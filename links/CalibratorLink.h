@@ -82,6 +82,7 @@ class CalibratorLink : public MeterPassThrough {
   bool unansweredTooLong(std::int32_t start);
   std::string receiveOperState();
   void showOutput(const std::string& requested);
+  void settleStandby();
 
   Platform& platform_;
   Waits& waits_;
@@ -89,6 +90,7 @@ class CalibratorLink : public MeterPassThrough {
   const CommsSettings& comms_;
   SerialPort& comCAL_;
   OutputPanel& panel_;
+  bool unconfirmedStandbyTold_ = false;  // the operator was told to switch the output off by hand
 };
 
 }  // namespace tarvix

@@ -5,6 +5,7 @@
 
 #include "links/CalibratorLink.h"
 #include "links/CalibratorTexts.h"
+#include "links/ReplyBuffer.h"
 
 namespace tarvix {
 
@@ -70,6 +71,8 @@ std::string CalibratorLink::UutReceive() {
     } else {
       buffer.erase(0, hash);
       if (blockComplete(buffer, d, n)) break;
+      // No meter answer is this long: a flood, not a block. The next "#" may start a real one.
+      if (buffer.size() > ReplyBuffer::Limit) buffer.clear();
     }
     if (unansweredTooLong(start)) return {};
   }

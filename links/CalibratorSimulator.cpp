@@ -1,8 +1,6 @@
 #include "links/CalibratorSimulator.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "links/CalibratorTexts.h"
@@ -13,19 +11,6 @@ namespace tarvix {
 namespace {
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
-// Scientific notation with four decimals and an exponent of at least two digits, signed only when negative:
-// 0.2 gives "2.0000E-01", 20000 gives "2.0000E04".
-std::string scientific(double v) {
-  char mantissa[32];
-  std::snprintf(mantissa, sizeof mantissa, "%.4E", v);
-  std::string out(mantissa);
-  const auto e = out.find('E');
-  const int exponent = std::atoi(out.c_str() + e + 1);
-  char tail[16];
-  std::snprintf(tail, sizeof tail, "E%s%02d", exponent < 0 ? "-" : "", std::abs(exponent));
-  return out.substr(0, e) + tail;
-}
 
 }  // namespace
 
@@ -63,7 +48,7 @@ std::string CalibratorSimulator::outputReply() const {
     const auto q = SimCalOutput.find(unit);
     if (q != std::string::npos && q > 0 && SimCalOutput[q - 1] == 'm') v /= 1000;
   }
-  return scientific(v) + "," + unit + ",0E+00,0,0.00E+00";
+  return text::Scientific(v, 4) + "," + unit + ",0E+00,0,0.00E+00";
 }
 
 }  // namespace tarvix

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/serial/SerialPort.h"
+
 namespace tarvix {
 
 // The outcome of opening an instrument link: Number 0 the instrument answered (or there was nothing to open),
@@ -14,6 +16,13 @@ struct LinkResult {
   std::string Text;
 
   bool ok() const { return Number == 0; }
+
+  // An instrument that did not answer on a port that failed under the commands: the port's error, so that the
+  // technician checks the adapter rather than the instrument; "not found" with `notFoundText` otherwise.
+  static LinkResult Unanswered(const SerialPort& port, const std::string& notFoundText) {
+    if (port.LastErrorNumber() != 0) return {port.LastErrorNumber(), port.LastError()};
+    return {NotFound, notFoundText};
+  }
 };
 
 }  // namespace tarvix

@@ -1,5 +1,6 @@
 #include "links/MeterLink.h"
 
+#include "links/ReplyBuffer.h"
 #include "platform/Text.h"
 
 namespace tarvix {
@@ -7,6 +8,7 @@ namespace tarvix {
 namespace {
 
 constexpr char kCarriageReturn = '\r';
+constexpr std::string_view kReplyEnd = "\r";
 constexpr std::int32_t kSilenceMs = 1000;         // a pause this long ends a reply
 constexpr std::int32_t kCounterRestartMs = 5000;  // a counter announces its restart on the line
 constexpr int kBytesAddress = 0x32;  // two bytes that every meter answers, read to find it
@@ -83,14 +85,13 @@ std::string MeterLink::ReadMeterInput() {
 
 std::string MeterLink::ReceiveMeterReply() {
   if (flags_.SimulationMode()) return MeterReplyBuffer;
-  MeterReplyBuffer.clear();
+  ReplyBuffer reply(MeterReplyBuffer, kReplyEnd);
   const std::int32_t start = platform_.Tick();
   std::int32_t lastInput = start;
   while (!flags_.CancelRequested) {
     const std::string chunk = ReadMeterInput();
     if (!chunk.empty()) {
-      MeterReplyBuffer += chunk;
-      if (MeterReplyBuffer.find(kCarriageReturn) != std::string::npos) break;
+      if (reply.Add(chunk)) break;
       lastInput = platform_.Tick();
       // A meter that keeps sending without a carriage return (still streaming records) is not answering.
       if (TickElapsed(start, lastInput) >= RepeatLimitMs) break;
@@ -99,12 +100,7 @@ std::string MeterLink::ReceiveMeterReply() {
     }
   }
   comDPM_.SetRTSEnable(false);
-  const auto end = MeterReplyBuffer.find(kCarriageReturn);
-  if (end == std::string::npos) {
-    MeterReplyBuffer.clear();
-  } else {
-    MeterReplyBuffer.erase(end);  // what followed the carriage return in the same read is dropped
-  }
+  reply.KeepReply();  // what followed the carriage return in the same read is dropped
   return MeterReplyBuffer;
 }
 
@@ -173,8 +169,10 @@ LinkResult MeterLink::EstablishMeter() {
   waits_.Delay(200);
   const std::string g = QueryMeter("G", kBytesAddress, 2, "");
   if (g.size() != 4) {
-    MeterError = MeterNotFoundText;
-    return {LinkResult::NotFound, MeterError};
+    const LinkResult unanswered = meterOnOwnPort() ? LinkResult::Unanswered(comDPM_, std::string(MeterNotFoundText))
+                                                   : LinkResult{LinkResult::NotFound, std::string(MeterNotFoundText)};
+    MeterError = unanswered.Text;
+    return unanswered;
   }
 
   SendMeterCommand(std::string(kIdentityQuery));

@@ -36,6 +36,27 @@ std::string mid(const std::string& s, int first, int count) {
   return s.substr(from, static_cast<std::size_t>(count));
 }
 
+// A display text that is a number: blanks, at most one sign ahead of the digits, digits and exactly one point. A burst
+// of noise from the line that happens to hold a point is no reading, and nothing may be computed from it.
+bool looksLikeReading(std::string_view text) {
+  int points = 0;
+  bool digits = false;
+  bool sign = false;
+  for (char c : text) {
+    if (c == ' ') continue;
+    if (c == '.') {
+      ++points;
+    } else if (c >= '0' && c <= '9') {
+      digits = true;
+    } else if ((c == '-' || c == '+') && !sign && !digits && points == 0) {
+      sign = true;
+    } else {
+      return false;
+    }
+  }
+  return points == 1 && digits;
+}
+
 }  // namespace
 
 char MeterLink::CountChar(int count) {
@@ -65,10 +86,12 @@ std::string MeterLink::ReadNvmWords(int address, int count, std::string_view suf
   if (suffix.empty()) WaitMeterRestart();
   // A short, long or garbled run is no run: nothing may be computed or written back from it.
   if (count < 1 || !text::IsHex(result, 4 * static_cast<std::size_t>(count))) return {};
-  return result;
+  return text::ToUpper(result);
 }
 
-void MeterLink::WriteNvmWords(int address, const std::string& data, std::string_view suffix) {
+// Words and bytes go to the meter in upper case, however they were read or typed.
+void MeterLink::WriteNvmWords(int address, const std::string& words, std::string_view suffix) {
+  const std::string data = text::ToUpper(words);
   WriteSequence([&] {
     const RunSplit run = splitRun(unitsIn(data, 4));
     if (run.half > 0) {
@@ -107,14 +130,15 @@ std::string MeterLink::ReadMeterBytes(int address, int count) {
     const std::string low = run.half > 0 ? QueryMeter("G", address - run.rest, run.half, "") : std::string();
     const std::string result = QueryMeter("G", address, run.rest, "") + low;
     if (result.empty()) return {};
-    if (count >= 1 && text::IsHex(result, 2 * static_cast<std::size_t>(count))) return result;
+    if (count >= 1 && text::IsHex(result, 2 * static_cast<std::size_t>(count))) return text::ToUpper(result);
     // A reply of the wrong length or not hex is asked again, for a while.
     if (TickElapsed(start, platform_.Tick()) >= RepeatLimitMs) return {};
   }
   return {};
 }
 
-void MeterLink::WriteMeterBytes(int address, const std::string& data) {
+void MeterLink::WriteMeterBytes(int address, const std::string& bytes) {
+  const std::string data = text::ToUpper(bytes);
   const RunSplit run = splitRun(unitsIn(data, 2));
   if (run.half > 0) {
     CommandMeter("F", address - run.rest, run.half, mid(data, run.rest * 2, run.half * 2));
@@ -135,7 +159,7 @@ std::string MeterLink::ReadMeterReading() {
   std::string reading;
   while (!flags_.CancelRequested) {
     reading = ReadMeterDisplay();
-    if (reading.find('.') != std::string::npos) break;
+    if (looksLikeReading(reading)) break;
     if (TickElapsed(start, platform_.Tick()) >= RepeatLimitMs) return {};
   }
   return flags_.CancelRequested ? std::string() : reading;

@@ -125,9 +125,11 @@ std::string MeterSimulator::simulateRead(const std::string& command) const {
   return words;
 }
 
+// 24 random bits: never 1.
+float MeterSimulator::NextRandom() { return static_cast<float>(random_() >> 8) / 16777216.0f; }
+
 std::string MeterSimulator::simulateReading() {
-  // 24 random bits: uniform in [0, 1), never 1.
-  const float r = static_cast<float>(random_() >> 8) / 16777216.0f;
+  const float r = NextRandom();
   SimReadingValue = (SimReadingBase - SimReadingNoise) + 2.0f * SimReadingNoise * r;
   if (SimReadingDecimal) return text::FormatPattern(SimReadingValue, "#0.0");
   return std::to_string(text::RoundHalfEven(SimReadingValue)) + ".";

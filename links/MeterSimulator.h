@@ -31,6 +31,8 @@ class MeterSimulator {
   void LoadDefaultImage();
   void SeedRandom(std::uint32_t seed);
   void SeedRandomFromClock();
+  // The next number of the program's random sequence, uniform in [0, 1).
+  float NextRandom();
 
   // `command` is the bare command (letter, count character, address digits, tail); `unitAddress` the unit it is
   // meant for. An answer replaces `replyBuffer`; commands without an answer leave it as it was.

@@ -11,6 +11,8 @@ class OutputPanel {
   virtual ~OutputPanel() = default;
   // The calibrator's present output, after every change (value in the unit given).
   virtual void ShowCalOutput(double value, const std::string& units) = 0;
+  // The calibrator did not confirm a standby: its output may still be live, and nothing on the panel may say SAFE.
+  virtual void ShowCalOutputUnknown() = 0;
   // The V/A output switch label `lblSwitch`.
   virtual void SetSwitchLabelCaption(const std::string& caption) = 0;
   virtual void SetSwitchLabelVisible(bool visible) = 0;

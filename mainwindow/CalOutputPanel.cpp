@@ -14,6 +14,7 @@ namespace {
 constexpr int Safe = 0;
 constexpr int Warning = 1;
 constexpr int Danger = 2;
+constexpr std::string_view kUnknownOutput = "Unknown";
 
 // The value and unit as the panel shows them, and the value the safety level is decided on: after a milli unit
 // was made of a small value, but before a large one is shown in kilo units (1500 V is 1.5 kV, and still DANGER).
@@ -65,6 +66,11 @@ void frmTarvix::ShowCalOutput(double value, const std::string& units) {
   lblOutput.setCaption(OutputText(value, units));
   ShowSafetyFlag(SafetyLevelOf(value, units));
   lblAssumed.setVisible(!tables_.Comms.AutomaticMode && lblCalOut.Visible());
+}
+
+void frmTarvix::ShowCalOutputUnknown() {
+  lblOutput.setCaption(std::string(kUnknownOutput));
+  ShowSafetyFlag(Warning);
 }
 
 void frmTarvix::SetSwitchLabelCaption(const std::string& caption) { lblSwitch.setCaption(caption); }

@@ -222,6 +222,8 @@ void frmTarvix::cmdEstablish_Click() {
   // A second click while the instruments are being opened must not start an attempt inside this one.
   if (establishing_) return;
   establishing_ = true;
+  // A click on an option inside the attempt would show a choice the attempt does not use.
+  enableSetupOptions(false);
   lblStatus.setVisible(false);
   shpStatus.setVisible(false);
   const CommsSettings& comms = tables_.Comms;
@@ -293,7 +295,14 @@ void frmTarvix::cmdEstablish_Click() {
   } else {
     EnableProcButtons(false);
   }
+  enableSetupOptions(true);
   establishing_ = false;
+}
+
+void frmTarvix::enableSetupOptions(bool enabled) {
+  for (forms::OptionButton* option : {&optAutomatic, &optManual, &optCAL_COM1, &optCAL_COM2, &optDPM_COM1,
+                                      &optDPM_COM2, &optDPM_CAL, &optSwYes, &optSwNo})
+    option->setEnabled(enabled);
 }
 
 void frmTarvix::IdentifyMeterType() {

@@ -150,8 +150,11 @@ void frmTarvix::cmdQuit_Click() {
   EnableProcButtons(false);
   ShowCalibPage(-1);
   releaseInstruments();
-  tables_.CalibWords.SaveGains();
-  tables_.CalibWords.SaveCalibValues();
+  {
+    const IniStore::SaveAction oneSave(tables_.Ini);
+    tables_.CalibWords.SaveGains();
+    tables_.CalibWords.SaveCalibValues();
+  }
   platform_.EndProgram();
 }
 

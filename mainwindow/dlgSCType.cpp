@@ -6,6 +6,7 @@ namespace {
 
 constexpr forms::Colour DialogBack = 0xC0C000;
 constexpr forms::Colour LightYellow = 0xC0FFFF;
+constexpr forms::Colour WindowBack = 0xC0C000;
 constexpr int CounterKind = 3;
 constexpr int VFType = 4;
 
@@ -46,6 +47,7 @@ dlgSCType::dlgSCType(Platform& platform, MeterLink& meter)
       OKButton(form_.Add<forms::CommandButton>("OKButton")) {
   form_.setCaption("Signal Conditioner Initialization");
   form_.setClientSize(6705, 6420);
+  form_.setBackColor(WindowBack);
 
   shpMsg.Move(500, 300, 5800, 680);
   shpMsg.setFilled(true);
@@ -124,7 +126,7 @@ void dlgSCType::Form_Load(int askKindOnlyWhenUnknown) {
     fraMeter.setVisible(false);
     OKButton.setTop(shpSC.Top() + shpSC.Height() + 320);
   }
-  form_.setClientSize(form_.ClientWidth(), OKButton.Top() + 1160);
+  form_.setHeight(OKButton.Top() + 1160);
   if (SC < 0 || SC > 8) {
     SC = 0;
     BoardCode = "01";

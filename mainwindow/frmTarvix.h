@@ -90,6 +90,7 @@ class frmTarvix : public OutputPanel {
 
   // Calibrator-output panel and simulation toggle.
   void ShowCalOutput(double value, const std::string& units) override;
+  void ShowCalOutputUnknown() override;
   void SetSwitchLabelCaption(const std::string& caption) override;
   void SetSwitchLabelVisible(bool visible) override;
   void ShowSafetyFlag(int level);
@@ -233,6 +234,8 @@ class frmTarvix : public OutputPanel {
   int CurrentJumperBlock = 0;  // the jumper drawing of the current board
   int DiagramRange = 0;        // the range the range page's drawings show
   int CableKindShown = -1;     // the AC3 input cable last announced, -1 none
+  // The last "+" (0) and "-" (1) reading of the guided adjustments, in counts.
+  std::array<float, 2> PolarityReadings{};
   std::string CurrentCalWord;  // the calibration word now in the meter, as the running page last read or wrote it
   std::array<std::string, 2> InputText;  // the calibrator settings the running page applies
 
@@ -256,6 +259,7 @@ class frmTarvix : public OutputPanel {
   forms::OptionButton& addOption(forms::Frame& frame, const char* name, const char* caption, int top);
   void showStatus(const std::string& text, forms::Colour fill);
   void runOptionRule(const std::function<void()>& rule);
+  void enableSetupOptions(bool enabled);
   void releaseInstruments();
   int selectedCalPort() const;
   int selectedDpmPort() const;

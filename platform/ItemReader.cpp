@@ -1,7 +1,8 @@
 #include "platform/ItemReader.h"
 
-#include <fstream>
-#include <iterator>
+#include <string_view>
+
+#include "platform/RegularFile.h"
 
 namespace tarvix {
 
@@ -9,14 +10,23 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
+ItemReader::ItemReader(std::string content) : content_(std::move(content)) {
+  if (content_.starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
+}
+
+std::optional<ItemReader> ItemReader::Open(const std::filesystem::path& path, std::string& failure) {
+  auto content = ReadRegularFile(path, failure);
+  if (!content) return std::nullopt;
+  return ItemReader(std::move(*content));
+}
+
 std::optional<ItemReader> ItemReader::Open(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return ItemReader(std::move(content));
+  std::string failure;
+  return Open(path, failure);
 }
 
 bool ItemReader::atLineEnd() const { return content_[pos_] == '\r' || content_[pos_] == '\n'; }
@@ -35,7 +45,8 @@ std::optional<std::string> ItemReader::ReadItem() {
   }
 
   std::string item;
-  if (content_[pos_] == '"') {
+  lastQuoted_ = content_[pos_] == '"';
+  if (lastQuoted_) {
     const std::size_t start = ++pos_;
     while (pos_ < content_.size() && content_[pos_] != '"' && !atLineEnd()) ++pos_;
     item = content_.substr(start, pos_ - start);

@@ -12,16 +12,21 @@ namespace tarvix {
 // CR); an item that starts with a double quote runs to the next double quote, which is dropped with it, and the
 // rest of its field is skipped. Trailing blanks of an unquoted item are dropped. A line with nothing on it is no
 // item. A quoted item ends at the end of its line when its closing quote is missing, so no item ever holds a line
-// break. Bytes pass unchanged.
+// break. Bytes pass unchanged, except a UTF-8 byte-order mark at the start, which an editor may have put there.
 class ItemReader {
  public:
-  explicit ItemReader(std::string content) : content_(std::move(content)) {}
+  explicit ItemReader(std::string content);
 
-  // The file's content, or nullopt when it cannot be opened or read.
+  // The file's content, or nullopt when it is missing or cannot be read. Only a regular file is read: a folder or a
+  // named pipe of that name is not, and opening never waits for a writer. `failure` gets the reason when the file
+  // exists but could not be read, and stays empty when it does not exist.
+  static std::optional<ItemReader> Open(const std::filesystem::path& path, std::string& failure);
   static std::optional<ItemReader> Open(const std::filesystem::path& path);
 
   // The next item, or nullopt when the read fails because the input is exhausted.
   std::optional<std::string> ReadItem();
+  // Whether the item just read was written in double quotes.
+  bool LastItemQuoted() const { return lastQuoted_; }
 
  private:
   bool atLineEnd() const;
@@ -30,6 +35,7 @@ class ItemReader {
   std::string content_;
   std::size_t pos_ = 0;
   bool afterComma_ = false;  // an empty field after a comma is an item; an empty line is not
+  bool lastQuoted_ = false;
 };
 
 }  // namespace tarvix

@@ -112,6 +112,23 @@ std::string FormatPattern(double value, std::string_view pattern) {
   return out;
 }
 
+std::string SignificantDigits(double value, int digits) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+  return std::string(buffer, result.ptr);
+}
+
+std::string Scientific(double value, int decimals) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, decimals);
+  const std::string out(buffer, result.ptr);
+  const auto e = out.find('e');
+  int exponent = 0;
+  std::from_chars(out.data() + e + (out[e + 1] == '+' ? 2 : 1), out.data() + out.size(), exponent);
+  const int magnitude = std::abs(exponent);
+  return out.substr(0, e) + "E" + (exponent < 0 ? "-" : "") + (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
+}
+
 std::string HexDigits(std::int64_t value, int width) {
   static const char* const digits = "0123456789ABCDEF";
   std::string out(static_cast<std::size_t>(width), '0');

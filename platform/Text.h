@@ -21,6 +21,14 @@ double Val(std::string_view text);
 // "##.##" gives 1 for 1 followed by ".", ".9995" for 0.9995; "#0.0" gives "0.5".
 std::string FormatPattern(double value, std::string_view pattern);
 
+// The shortest text of the value with at most `digits` significant digits, as "%g" would write it in the "C" locale:
+// 12000.25 gives "12000.25", 16390 gives "16390", 1e20 gives "1e+20".
+std::string SignificantDigits(double value, int digits);
+
+// Scientific notation with `decimals` decimals and an upper-case "E"; the exponent has at least two digits and is
+// signed only when negative: 0.2 with 4 decimals gives "2.0000E-01", 20000 gives "2.0000E04".
+std::string Scientific(double value, int decimals);
+
 // Upper-case hex of the value's two's complement, the last `width` digits, zero-padded.
 std::string HexDigits(std::int64_t value, int width);
 

@@ -22,9 +22,14 @@
 #include "platform/Platform.h"
 #include "platform/serial/SerialPort.h"
 #include "procedures/FirstCycleCorrectionPage.h"
+#include "procedures/QuasiDiodePage.h"
 #include "procedures/RangeCalibrationPage.h"
+#include "procedures/RatioCalibrationPage.h"
+#include "procedures/ResistorTrimPage.h"
+#include "procedures/RtdCurrentSourcePage.h"
 #include "procedures/VFCalibrationPage.h"
 #include "procedures/VFNominalCheckPage.h"
+#include "procedures/ZeroAdjustPage.h"
 #include "tables/Tables.h"
 
 namespace tarvix {
@@ -56,11 +61,16 @@ class Program {
   NvmValuePanel& nvmValuePanel() { return nvmValuePanel_; }
   NvmInitPage& nvmInit() { return nvmInit_; }
   SendFilePage& sendFile() { return sendFile_; }
+  RtdCurrentSourcePage& rtdCurrentSource() { return rtdCurrentSource_; }
+  RatioCalibrationPage& ratioCalibration() { return ratioCalibration_; }
+  QuasiDiodePage& quasiDiode() { return quasiDiode_; }
   NvmPage& nvmPage() { return nvmPage_; }
   NvmWordEditor& wordEditor() { return wordEditor_; }
   MeterTypePage& meterType() { return meterType_; }
   AnaCal& anaCal() { return anaCal_; }
   AnaCalPage& anaCalPage() { return anaCalPage_; }
+  ZeroAdjustPage& zeroAdjust() { return zeroAdjust_; }
+  ResistorTrimPage& resistorTrims() { return resistorTrims_; }
 
  private:
   Platform& platform_;
@@ -85,12 +95,17 @@ class Program {
   NvmValuePanel nvmValuePanel_;  // shown by the two pages after it
   NvmInitPage nvmInit_;
   SendFilePage sendFile_;
+  RtdCurrentSourcePage rtdCurrentSource_;
+  RatioCalibrationPage ratioCalibration_;
+  QuasiDiodePage quasiDiode_;
   NvmPage nvmPage_;
   NvmWordEditor wordEditor_;
   MeterTypePage meterType_;
   AnaCal anaCal_;
   AnaCalPage anaCalPage_;
   AnaCalWordLink anaCalWords_{anaCal_, anaCalPage_};
+  ZeroAdjustPage zeroAdjust_;
+  ResistorTrimPage resistorTrims_;
 };
 
 }  // namespace tarvix

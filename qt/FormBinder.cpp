@@ -185,6 +185,10 @@ void FormBinder::FormChanged(forms::Form& form) {
   window_->setWindowTitle(toQString(form.Caption()));
   window_->setFixedSize(toPixels(form.ClientWidth()), toPixels(form.ClientHeight()));
   window_->setFont(toQFont(form.Font()));
+  QPalette palette = window_->palette();
+  palette.setColor(QPalette::Window, toQColor(form.BackColor()));
+  window_->setPalette(palette);
+  window_->setAutoFillBackground(true);
   if (form.Visible() && !window_->isVisible()) {
     window_->show();
     syncFocus();

@@ -1,5 +1,5 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages the build needs when they are missing.
-tarvix_packages=(g++ cmake make qt6-base-dev libgtest-dev fonts-liberation poppler-utils)
+tarvix_packages=(g++ cmake make qt6-base-dev libgtest-dev fonts-liberation poppler-utils locales)
 
 tarvix_install_packages() {
   local missing=()

@@ -1,14 +1,10 @@
 #include "tables/IniStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
 
 #include "platform/ItemReader.h"
 #include "platform/Platform.h"
+#include "platform/RegularFile.h"
 
 namespace tarvix {
 
@@ -18,6 +14,10 @@ constexpr std::string_view kProblemTitle = "Tarvix.ini Problem";
 constexpr std::string_view kTooManyKeys = "Too many INI Keys";
 constexpr std::string_view kTooManySections = "Too many INI Sections";
 constexpr std::string_view kCannotSave = "The settings could not be saved to Tarvix.ini: ";
+constexpr std::string_view kCannotRead = "The settings file Tarvix.ini could not be read: ";
+constexpr std::string_view kRunOnDefaults =
+    ".\r\nThe program runs on the default settings and does not save over that file.";
+constexpr std::string_view kNotKept = "\r\nNot kept:";
 
 // A control character in a name or a value would break the line structure of the file on the next save.
 bool holdsControlCharacter(std::string_view text) {
@@ -33,34 +33,6 @@ std::string_view trimBlanks(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(" \t");
   return text.substr(first, last - first + 1);
-}
-
-// Writes `content` to a temporary file beside `path` and renames it over `path`, so that a failure at any point
-// leaves the previous file as it was. Returns the error text, empty on success.
-std::string replaceFile(const std::filesystem::path& path, const std::string& content) {
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return std::strerror(errno);
-  std::size_t done = 0;
-  int error = 0;
-  while (done < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temp.c_str());
-    return std::strerror(error);
-  }
-  return {};
 }
 
 }  // namespace
@@ -83,11 +55,47 @@ int IniStore::FindIniKey(std::string_view section, std::string_view key) const {
   return -1;
 }
 
-void IniStore::capacityMessage(std::string_view text, bool& shownThisLoad) {
-  if (loading_) {
-    if (shownThisLoad) return;
-    shownThisLoad = true;
+// A section the operator was told about is not reported again in this run: its writer would otherwise raise one
+// message per refused key on every save.
+void IniStore::refuse(std::string_view text, std::string_view section) {
+  const bool reported =
+      std::find(reportedSections_.begin(), reportedSections_.end(), section) != reportedSections_.end();
+  if (!holdingCapacityMessages_) {
+    if (reported) return;
+    reportedSections_.emplace_back(section);
+    platform_.MsgBox(text, MsgBoxIcon::Critical, MsgBoxButtons::OK, kProblemTitle);
+    return;
   }
+  if (std::find(heldMessages_.begin(), heldMessages_.end(), text) == heldMessages_.end())
+    heldMessages_.emplace_back(text);
+  for (auto& [name, count] : refusedSections_) {
+    if (name == section) {
+      ++count;
+      return;
+    }
+  }
+  refusedSections_.emplace_back(section, 1);
+}
+
+void IniStore::HoldCapacityMessages() {
+  holdingCapacityMessages_ = true;
+  heldMessages_.clear();
+  refusedSections_.clear();
+}
+
+void IniStore::ShowHeldCapacityMessages() {
+  holdingCapacityMessages_ = false;
+  if (heldMessages_.empty()) return;
+  std::string text;
+  for (const std::string& message : heldMessages_) text += (text.empty() ? "" : "\r\n") + message;
+  text += kNotKept;
+  for (const auto& [name, count] : refusedSections_) {
+    text += " [" + name + "] " + std::to_string(count) + (count == 1 ? " key" : " keys") + ",";
+    reportedSections_.push_back(name);
+  }
+  text.pop_back();
+  heldMessages_.clear();
+  refusedSections_.clear();
   platform_.MsgBox(text, MsgBoxIcon::Critical, MsgBoxButtons::OK, kProblemTitle);
 }
 
@@ -102,7 +110,7 @@ bool IniStore::StoreIniValue(std::string_view section, std::string_view key, std
     return true;
   }
   if (static_cast<int>(keys_.size()) >= MaxKeys) {
-    capacityMessage(kTooManyKeys, keysMessageShown_);
+    refuse(kTooManyKeys, section);
     return false;
   }
   const int s = FindIniSection(section);
@@ -114,7 +122,7 @@ bool IniStore::StoreIniValue(std::string_view section, std::string_view key, std
     return true;
   }
   if (static_cast<int>(sections_.size()) >= MaxSections) {
-    capacityMessage(kTooManySections, sectionsMessageShown_);
+    refuse(kTooManySections, section);
     return false;
   }
   sections_.push_back(Section{std::string(section), static_cast<int>(keys_.size()), 1});
@@ -157,7 +165,7 @@ void IniStore::DeleteIniSection(std::string_view section) {
   IniDirty = true;
 }
 
-void IniStore::storeItem(std::string_view item, std::string& currentSection) {
+void IniStore::storeItem(std::string_view item, bool quoted, std::string& currentSection) {
   if (item.size() <= 2) return;
   if (item.front() == '[' && item.back() == ']') {
     currentSection = trimBlanks(item.substr(1, item.size() - 2));
@@ -168,35 +176,51 @@ void IniStore::storeItem(std::string_view item, std::string& currentSection) {
   if (p == std::string_view::npos || p == 0) return;
   const std::string_view key = trimBlanks(item.substr(0, p));
   const std::string_view value = trimBlanks(item.substr(p + 1));
-  if (!key.empty() && !value.empty()) SetIniValue(currentSection, key, value);
+  // An empty value survives only quoted, the way a save writes it; a bare "key=" is skipped.
+  if (!key.empty() && (!value.empty() || quoted)) SetIniValue(currentSection, key, value);
 }
 
 void IniStore::LoadIniFile() {
   sections_.clear();
   keys_.clear();
   IniDirty = false;
-  if (auto reader = ItemReader::Open(FilePath())) {
-    loading_ = true;
-    keysMessageShown_ = sectionsMessageShown_ = false;
+  fileUnreadable_ = false;
+  std::string failure;
+  if (auto reader = ItemReader::Open(FilePath(), failure)) {
+    const bool alreadyHolding = holdingCapacityMessages_;
+    if (!alreadyHolding) HoldCapacityMessages();
     std::string currentSection;
-    while (auto item = reader->ReadItem()) storeItem(*item, currentSection);
-    loading_ = false;
+    while (auto item = reader->ReadItem()) storeItem(*item, reader->LastItemQuoted(), currentSection);
+    if (!alreadyHolding) ShowHeldCapacityMessages();
+  } else if (!failure.empty()) {
+    fileUnreadable_ = true;
+    platform_.MsgBox(std::string(kCannotRead) + failure + std::string(kRunOnDefaults), MsgBoxIcon::Critical,
+                     MsgBoxButtons::OK, kProblemTitle);
   }
   IniDirty = false;
 }
 
-void IniStore::SaveIniFile() {
-  if (!IniWriteEnabled || !IniDirty) return;
+// A line the item reader would cut at a comma, or drop for its empty value, is written in double quotes.
+std::string IniStore::savedText() const {
   std::string content;
   for (const Section& sec : sections_) {
     content += "[" + sec.name + "]\r\n";
     for (int k = sec.first; k < sec.first + sec.count; ++k) {
       const Key& key = keys_[static_cast<std::size_t>(k)];
-      content += key.name + "=" + key.value + "\r\n";
+      const std::string line = key.name + "=" + key.value;
+      const bool quoted = key.value.empty() || key.value.find(',') != std::string::npos;
+      content += (quoted ? "\"" + line + "\"" : line) + "\r\n";
     }
   }
-  const std::string error = replaceFile(FilePath(), content);
+  return content;
+}
+
+void IniStore::SaveIniFile() {
+  if (!IniWriteEnabled || !IniDirty || fileUnreadable_) return;
+  const std::string error = WriteRegularFile(FilePath(), savedText());
   if (!error.empty()) {
+    if (saveActionDepth_ > 0 && saveFailureShown_) return;
+    saveFailureShown_ = saveActionDepth_ > 0;
     platform_.MsgBox(std::string(kCannotSave) + error, MsgBoxIcon::Critical, MsgBoxButtons::OK, kProblemTitle);
     return;
   }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarvix {
@@ -33,11 +34,34 @@ class IniStore {
   std::string GetIniKeyName(std::string_view section, int i) const;
   void DeleteIniSection(std::string_view section);
 
-  // Empties the store and fills it from the file; a file that cannot be read leaves it empty.
+  // Empties the store and fills it from the file. A missing file leaves it empty silently; a file that exists but
+  // cannot be read leaves it empty too, is named to the operator with the reason, and is never saved over in this
+  // run, so that the learned values in it survive.
   void LoadIniFile();
   // Writes the whole store when writing is enabled and the store is unsaved. The old file is replaced only by a
-  // complete new one; when that fails the operator is told once and the store stays unsaved.
+  // complete new one (or, where its folder is read-only, rewritten in place); a file whose bytes are already those
+  // of the store is left alone. When the write fails the operator is told and the store stays unsaved.
   void SaveIniFile();
+
+  // Between these two, refused keys and sections are collected and named in one message at the end, not one
+  // message per key: start-up holds them while the file loads and the settings loaders run.
+  void HoldCapacityMessages();
+  void ShowHeldCapacityMessages();
+
+  // Saves made while one of these lives are one action for the operator (Quit saves two sections): a failure is
+  // reported once.
+  class SaveAction {
+   public:
+    explicit SaveAction(IniStore& ini) : ini_(ini) { ++ini_.saveActionDepth_; }
+    ~SaveAction() {
+      if (--ini_.saveActionDepth_ == 0) ini_.saveFailureShown_ = false;
+    }
+    SaveAction(const SaveAction&) = delete;
+    SaveAction& operator=(const SaveAction&) = delete;
+
+   private:
+    IniStore& ini_;
+  };
 
   // The folder of the settings file, where the older settings files are looked for too.
   const std::filesystem::path& Folder() const { return folder_; }
@@ -57,17 +81,24 @@ class IniStore {
     std::string value;
   };
 
-  void capacityMessage(std::string_view text, bool& shownThisLoad);
-  void storeItem(std::string_view item, std::string& currentSection);
+  void refuse(std::string_view text, std::string_view section);
+  void storeItem(std::string_view item, bool quoted, std::string& currentSection);
+  std::string savedText() const;
 
   Platform& platform_;
   std::filesystem::path folder_;
   std::vector<Section> sections_;
   std::vector<Key> keys_;
-  // While a file loads, each capacity message is shown once, not once per refused key.
-  bool loading_ = false;
-  bool keysMessageShown_ = false;
-  bool sectionsMessageShown_ = false;
+  // Held capacity messages: the message texts in the order first met, and each section that lost keys with the
+  // number it lost.
+  bool holdingCapacityMessages_ = false;
+  std::vector<std::string> heldMessages_;
+  std::vector<std::pair<std::string, int>> refusedSections_;
+  std::vector<std::string> reportedSections_;  // sections whose refusal the operator was told of
+  // The file exists but could not be read: saving over it would throw away what it holds.
+  bool fileUnreadable_ = false;
+  int saveActionDepth_ = 0;
+  bool saveFailureShown_ = false;
 };
 
 }  // namespace tarvix

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <span>
 
@@ -73,11 +72,7 @@ std::optional<float> singleValue(std::string_view text) {
 }
 
 // Decimal text of a single-precision value, at most seven significant digits.
-std::string singleText(float value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
-  return buffer;
-}
+std::string singleText(float value) { return text::SignificantDigits(static_cast<double>(value), 7); }
 
 // The name of a ratio range index; the first range stands for any index outside the list.
 template <std::size_t N>

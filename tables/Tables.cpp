@@ -12,6 +12,8 @@ void Tables::InitTables() {
 
   // The order is binding: the calibration words need the slopes, and the analog-output section comes last because
   // the calibration words may mark it for rewriting.
+  // An over-full file would otherwise raise one message per refused key, from the load and again from every loader.
+  Ini.HoldCapacityMessages();
   Ini.LoadIniFile();
   Settings.LoadComms();
   CalibWords.LoadGains();
@@ -23,6 +25,7 @@ void Tables::InitTables() {
   Plans.LoadFilters(Ini);
   Settings.LoadSFNames();
   AnaCal.LoadAnaCal();
+  Ini.ShowHeldCapacityMessages();
 
   Ini.IniWriteEnabled = true;
   Ini.SaveIniFile();

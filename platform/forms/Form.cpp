@@ -29,6 +29,14 @@ void Form::setClientSize(Twips width, Twips height) {
   if (observer_) observer_->FormChanged(*this);
 }
 
+void Form::setHeight(Twips height) { setClientSize(clientWidth_, height - NonClientHeight); }
+
+void Form::setBackColor(Colour colour) {
+  if (colour == backColor_) return;
+  backColor_ = colour;
+  if (observer_) observer_->FormChanged(*this);
+}
+
 void Form::setVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;

@@ -35,9 +35,17 @@ class Form {
 
   const std::string& Caption() const { return caption_; }
   void setCaption(std::string caption);
+  // The title bar and borders of a window, which the legacy Height of a form includes and its client area does not.
+  static constexpr Twips NonClientHeight = 405;
+
   Twips ClientWidth() const { return clientWidth_; }
   Twips ClientHeight() const { return clientHeight_; }
   void setClientSize(Twips width, Twips height);
+  // The outer height, title bar included.
+  Twips Height() const { return clientHeight_ + NonClientHeight; }
+  void setHeight(Twips height);
+  Colour BackColor() const { return backColor_; }
+  void setBackColor(Colour colour);
   bool Visible() const { return visible_; }
   // Hiding a modal form ends its modal wait.
   void setVisible(bool visible);
@@ -61,6 +69,7 @@ class Form {
   std::vector<std::unique_ptr<Control>> controls_;
   std::string caption_;
   Twips clientWidth_ = 0, clientHeight_ = 0;
+  Colour backColor_ = colours::ButtonFace;
   bool visible_ = false;
   forms::Font font_;
   Control* active_ = nullptr;

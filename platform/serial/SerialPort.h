@@ -34,8 +34,9 @@ class SerialPort {
 
   // A descriptor a wait can sleep on until input arrives, or -1.
   virtual int Descriptor() const = 0;
-  // The text of the last error after opening, empty when none happened.
+  // The text of the last error after opening, empty when none happened, and its number (0 when none).
   virtual std::string LastError() const = 0;
+  virtual int LastErrorNumber() const = 0;
 };
 
 }  // namespace tarvix

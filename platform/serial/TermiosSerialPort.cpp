@@ -172,7 +172,7 @@ PortError TermiosSerialPort::Open(int port, std::string_view settings) {
   failed_ = false;
   device_ = device;
   saved_ = found;
-  lastError_.clear();
+  lastError_ = {};
   if (rts_) setLine(TIOCM_RTS, *rts_);
   if (dtr_) setLine(TIOCM_DTR, *dtr_);
   return {};
@@ -180,8 +180,10 @@ PortError TermiosSerialPort::Open(int port, std::string_view settings) {
 
 void TermiosSerialPort::Close() {
   if (fd_ < 0) return;
-  // Errors are ignored here: the device may be gone, and closing must still let go of the descriptor.
-  tcsetattr(fd_, TCSANOW, &saved_);
+  // Errors are ignored here: the device may be gone, and closing must still let go of the descriptor. The settings
+  // found are put back only once the last bytes are on the line: "LOCAL" sent just before Quit closes the port
+  // must reach the calibrator whole, or it stays in remote with its panel locked.
+  tcsetattr(fd_, TCSADRAIN, &saved_);
   ioctl(fd_, TIOCNXCL);
   ::close(fd_);
   fd_ = -1;
@@ -190,7 +192,7 @@ void TermiosSerialPort::Close() {
 
 void TermiosSerialPort::fail(int err) {
   failed_ = true;
-  lastError_ = describe(err, device_).Text;
+  lastError_ = describe(err, device_);
 }
 
 int TermiosSerialPort::InBufferCount() {
@@ -243,7 +245,7 @@ void TermiosSerialPort::Output(std::string_view data) {
     const int ready = poll(&p, 1, kWriteStallMs);
     if (ready == 0) {
       // The line took nothing for the whole wait; it may still recover, so the port stays usable.
-      lastError_ = describe(ETIMEDOUT, device_).Text;
+      lastError_ = describe(ETIMEDOUT, device_);
       return;
     }
     if (ready < 0 && errno != EINTR) fail(errno);

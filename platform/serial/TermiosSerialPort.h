@@ -39,7 +39,8 @@ class TermiosSerialPort : public SerialPort {
   // -1 once the device has failed, so that a wait sleeps to its deadline instead of waking at once on the hang-up.
   // Readable while any received byte waits: read before waiting again.
   int Descriptor() const override { return usable() ? fd_ : -1; }
-  std::string LastError() const override { return lastError_; }
+  std::string LastError() const override { return lastError_.Text; }
+  int LastErrorNumber() const override { return lastError_.Number; }
 
  private:
   bool usable() const { return fd_ >= 0 && !failed_; }
@@ -49,7 +50,7 @@ class TermiosSerialPort : public SerialPort {
   int fd_ = -1;
   bool failed_ = false;
   std::string device_;
-  std::string lastError_;
+  PortError lastError_;
   termios saved_{};  // the settings found at open
   std::optional<bool> rts_;
   std::optional<bool> dtr_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/links/CalibratorFixture.h"
@@ -173,6 +174,32 @@ TEST_F(CalibratorOutputTest, QuitInsideAnApplyAfterStopPutsTheOutputToStandby) {
                                       "LOCAL", "OPER?"}));
   EXPECT_FALSE(emulator.Operating);
   EXPECT_TRUE(safeAfterQuit);
+}
+
+// The calibrator falls silent while it operates at 10 V: its standby cannot be confirmed, so nothing may say SAFE.
+TEST_F(CalibratorOutputTest, AStandbyTheCalibratorDoesNotConfirmIsNeverShownAsSafe) {
+  establish();
+  link.ApplyInputSignal("10 V");
+  emulator.Silent = true;
+  emulator.Commands.clear();
+  for (int wayOff = 0; wayOff < 2; ++wayOff) {
+    link.StandbyCalibrator();
+    EXPECT_FALSE(link.CalOutputSafe) << wayOff;
+    EXPECT_EQ(panel.UnknownShown, wayOff + 1);
+  }
+  // Each way off sent the standby again; the operator was told once.
+  EXPECT_EQ(std::count(emulator.Commands.begin(), emulator.Commands.end(), "OUT 0 V, 0 Hz ; STBY ; *WAI"), 2);
+  ASSERT_EQ(platform.MessageBoxes.size(), 1u);
+  EXPECT_EQ(platform.MessageBoxes[0].Text,
+            "The calibrator did not confirm its standby: its output may still be live.\r\n"
+            "Switch the calibrator's output off by hand.");
+  EXPECT_EQ(platform.MessageBoxes[0].Title, "Calibrator Output");
+
+  emulator.Silent = false;
+  link.RemoveInputSignal();
+  EXPECT_TRUE(link.CalOutputSafe);
+  EXPECT_EQ(panel.UnknownShown, 2);
+  EXPECT_FALSE(emulator.Operating);
 }
 
 TEST_F(CalibratorOutputTest, AStandbyWhileSafeSendsNothingExceptAfterAnAcSignal) {

@@ -7,6 +7,7 @@
 
 #include "platform/Text.h"
 #include "tests/links/CalibratorFixture.h"
+#include "tests/support/DecimalCommaLocale.h"
 
 namespace tarvix {
 namespace {
@@ -55,6 +56,21 @@ TEST(CalibratorSimulatorTest, ReplyLayoutAndTheCommandsWithoutAnswer) {
   }
   simulator.SimulateCalibratorCommand("OUT?", reply);
   EXPECT_EQ(reply, "2.0000E-01,V,0E+00,0,0.00E+00");
+}
+
+TEST(CalibratorSimulatorTest, TheOutputReplyKeepsItsDecimalPointUnderADecimalCommaLocale) {
+  const testing::DecimalCommaLocale german;
+  ASSERT_TRUE(german.Active()) << "the de_DE locale could not be built";
+  CalibratorSimulator simulator;
+  std::string reply;
+  const std::pair<const char*, const char*> cases[] = {{"OUT 200 mV", "2.0000E-01,V,0E+00,0,0.00E+00"},
+                                                        {"OUT 20 KOHM", "2.0000E04,OHM,0E+00,0,0.00E+00"},
+                                                        {"OUT -1356.4 FAR", "-1.3564E03,FAR,0E+00,0,0.00E+00"}};
+  for (const auto& [command, expected] : cases) {
+    simulator.SimulateCalibratorCommand(command, reply);
+    simulator.SimulateCalibratorCommand("OUT?", reply);
+    EXPECT_EQ(reply, expected) << command;
+  }
 }
 
 using CalibratorSimulationTest = CalibratorFixture;

@@ -210,6 +210,37 @@ TEST_F(MeterNvmTest, ReadingIsAskedAgainUntilItHasAPoint) {
   EXPECT_EQ(emulator.Commands().size(), 3u);
 }
 
+// A burst of noise from the line that holds a point, and one digit, is no reading: a trial would compute a word from it.
+TEST_F(MeterNvmTest, OnlyATextThatLooksLikeAReadingIsAReading) {
+  const std::pair<std::string, const char*> cases[] = {
+      {std::string(120, '\xB7') + "." + std::string(120, 'Q') + "7\r", ""},
+      {"1.2.3\r", ""},
+      {"--1.5\r", ""},
+      {"1-2.5\r", ""},
+      {".\r", ""},
+      {"E 1.5\r", ""},
+      {" - 12.5 \r", "- 12.5"},
+      {"+80000.\r", "+80000."},
+  };
+  for (const auto& [reply, reading] : cases) {
+    emulator.DisplayText = "OL";
+    emulator.ScriptNextReply(reply);
+    EXPECT_EQ(meter.ReadMeterReading(), reading) << reply;
+  }
+}
+
+TEST_F(MeterNvmTest, WordsAndBytesReadInLowerCaseAreWrittenInUpperCase) {
+  emulator.ScriptNextReply("a0b1\r");
+  const std::string word = meter.ReadNvmWords(0x20, 1, "Z");
+  EXPECT_EQ(word, "A0B1");
+  emulator.ScriptNextReply("ef\r");
+  EXPECT_EQ(meter.ReadMeterBytes(0x35, 1), "EF");
+  meter.WriteNvmWords(0x20, "c0de", "Z");
+  meter.WriteMeterBytes(0x35, "ab");
+  EXPECT_EQ(emulator.Commands().back(), "F135AB");
+  EXPECT_EQ(emulator.Commands()[emulator.Commands().size() - 2], "W120C0DEZ");
+}
+
 TEST_F(MeterNvmTest, ReadingGivesUpAfter30SecondsWithoutAPoint) {
   emulator.DisplayText = "OL";
   EXPECT_EQ(meter.ReadMeterReading(), "");

@@ -76,6 +76,23 @@ TEST_F(RangeCalWordTest, RatioModeScalesTheWordPlusItsOffset) {
   EXPECT_EQ(range.FirstTrialSpan, 79000.0f);
 }
 
+// The Pt100 weight with a reading far below the desired one: the offset 229376 then moves the word by about a third
+// of a count per unit, and each case sits close enough to a half that an offset one off rounds it the other way.
+TEST_F(RangeCalWordTest, RatioModeWithAWeightPinsTheWordOffset) {
+  const struct {
+    const char* present;
+    const char* expected;  // exact value
+  } cases[] = {
+      {"0246", "AEC6"},  // (582 + 229376) / (0.6444 x 0.75 + 0.3556) - 229376 = 44742.489
+      {"0123", "AD6C"},  // (291 + 229376) / 0.8389 - 229376 = 44395.606
+  };
+  for (const auto& c : cases) {
+    ratioStep(0.6444f);
+    readings(60000.0f);
+    EXPECT_EQ(trial(c.present, 80000.0f), c.expected) << c.present;
+  }
+}
+
 TEST_F(RangeCalWordTest, ABipolarSpanIsTheMeanOfTheTwoMagnitudes) {
   ratioStep(1.0f);
   readings(80010.0f, -79990.0f);

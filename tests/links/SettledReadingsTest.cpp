@@ -131,10 +131,10 @@ TEST_F(SettledReadingsTest, CancelEndsTheSettledReadingAtOnce) {
   EXPECT_LT(platform.Now(), 1000);
 }
 
-TEST_F(SettledReadingsTest, AReadingWithoutDigitsIsShownButHoldsNoValue) {
+TEST_F(SettledReadingsTest, ADisplayWithoutDigitsIsNoReadingAndHoldsNoValue) {
   range.SelectRange(3, 3);
   emulator.DisplayText = "--.--";
-  EXPECT_EQ(range.CaptureRangeEndpoint(0), "----");
+  EXPECT_EQ(range.CaptureRangeEndpoint(0), "");
   EXPECT_FALSE(range.EndpointHasReading[0]);
   EXPECT_EQ(range.ErrorCounts(), "");
   range.StepCalWord = "52A7";

@@ -25,7 +25,10 @@ TEST_F(BoardDialogTest, KnownKindWithoutBoardAsksOnlyForTheBoard) {
   Connect();
   EXPECT_FALSE(kindShown);
   EXPECT_EQ(okTop, dlg.shpSC.Top() + dlg.shpSC.Height() + 320);
-  EXPECT_EQ(dlg.Form().ClientHeight(), okTop + 1160);
+  // The height is the outer one, title bar included: the client area is that much lower.
+  EXPECT_EQ(dlg.Form().Height(), okTop + 1160);
+  EXPECT_EQ(dlg.Form().ClientHeight(), okTop + 1160 - forms::Form::NonClientHeight);
+  EXPECT_EQ(dlg.Form().BackColor(), 0xC0C000u);
   ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
   EXPECT_EQ(program.tables().CurrentSCType, 6);
   // The board just chosen decides the tab: AC3 is on the AC tab.

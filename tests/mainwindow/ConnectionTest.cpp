@@ -136,6 +136,24 @@ TEST_F(ConnectionTest, AVFMeterGetsNoRangeWordAndNoDefaults) {
   EXPECT_EQ(meter.Word(0x10), rangeWordBefore);
 }
 
+// A click on an option while the attempt runs would show "Manual" while the program drives the calibrator.
+TEST_F(ConnectionTest, TheOptionsCannotBeClickedWhileEstablishRuns) {
+  SetPorts(2, 1, true);
+  calibrator.ReplyDelayMs = 400;
+  std::vector<bool> taken;
+  platform.After(100, [&] {
+    for (forms::OptionButton* option : {&main.optManual, &main.optCAL_COM1, &main.optDPM_COM2, &main.optSwNo})
+      taken.push_back(option->UserClick());
+  });
+  Connect();
+  EXPECT_EQ(taken, std::vector<bool>(4, false));
+  EXPECT_TRUE(main.CommsEstablished);
+  EXPECT_TRUE(main.optAutomatic.Value());
+  EXPECT_FALSE(main.optManual.Value());
+  EXPECT_TRUE(main.optAutomatic.Enabled()) << "the options come back after the attempt";
+  EXPECT_TRUE(main.optSwNo.Enabled());
+}
+
 class SetupOptionRulesTest : public ConnectionTest {};
 
 TEST_F(SetupOptionRulesTest, EachClickKeepsThePortsApart) {

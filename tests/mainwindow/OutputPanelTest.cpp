@@ -48,6 +48,19 @@ TEST(OutputPanelTest, FlagFollowsTheLevelAndAssumedMarksManualMode) {
   EXPECT_EQ(p.main.lblFlag.Caption(), "WARNING");
 }
 
+// The calibrator falls silent while operating at 10 V: the panel must not say "0 V" and SAFE after the standby.
+TEST(OutputPanelTest, AnUnconfirmedStandbyShowsTheOutputAsUnknownInTheWarningColour) {
+  testing::ProgramWithInstruments p;
+  p.main.cmdEstablish.UserClick();
+  ASSERT_TRUE(p.main.CommsEstablished);
+  p.main.ApplyCalibratorSignal("10 V");
+  p.calibrator.Silent = true;
+  p.program.calibrator().StandbyCalibrator();
+  EXPECT_EQ(p.main.lblOutput.Caption(), "Unknown");
+  EXPECT_EQ(p.main.lblFlag.Caption(), "WARNING");
+  EXPECT_EQ(p.main.shpFlag.FillColor(), colours::Yellow);
+}
+
 TEST(OutputPanelTest, ResistanceSettingsAlsoSendFourWireCompensation) {
   testing::ProgramWithInstruments p;
   p.main.cmdEstablish.UserClick();

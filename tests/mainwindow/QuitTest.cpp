@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -134,6 +135,17 @@ TEST_F(QuitTest, LearnedValuesChangedInTheRunAreSaved) {
   std::stringstream text;
   text << ini.rdbuf();
   EXPECT_NE(text.str().find("DC.19=1.25"), std::string::npos) << text.str();
+}
+
+// Quit saves two sections; a settings file that cannot be written is one failure for the operator, not two.
+TEST_F(QuitTest, AFailedSaveAtQuitGivesOneMessage) {
+  auto& words = program.tables().CalibWords;
+  words.SetGain(0, 0x19, 1.25);
+  words.SetCalValue(0, 0x19, "1234");
+  std::filesystem::permissions(platform.Directory / "Tarvix.ini", std::filesystem::perms::owner_read);
+  Quit();
+  ASSERT_EQ(platform.MessageBoxes.size(), 1u);
+  EXPECT_EQ(platform.MessageBoxes[0].Text, "The settings could not be saved to Tarvix.ini: the file is write-protected");
 }
 
 }  // namespace

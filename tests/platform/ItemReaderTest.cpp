@@ -36,6 +36,7 @@ TEST(ItemReaderTest, ItemsEndAtCommasAndLineEnds) {
       {"text after closing quote skipped", "\"x\" tail,z", {"x", "z"}},
       {"quoted blanks kept", "\"  x  \"", {"  x  "}},
       {"unclosed quote ends at line end", "\"abc\r\nd", {"abc", "d"}},
+      {"byte-order mark skipped", "\xEF\xBB\xBF[Comms]\r\n", {"[Comms]"}},
       {"empty input", "", {}},
       {"only line ends", "\r\n\r\n\n", {}},
   };

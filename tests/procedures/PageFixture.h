@@ -31,6 +31,14 @@ class PageFixture : public ::testing::Test, public testing::ProgramWithInstrumen
   // Starts the step of procedure button k, as the operator's click does.
   void StartStep(int k) { ASSERT_TRUE(main.cmdCalib(k).UserClick()) << k; }
 
+  // Starts the procedure of step code `code` through its button on the tab now showing.
+  void StartStepCode(int code) {
+    for (int k = 0; k < frmTarvix::ProcButtonCount; ++k) {
+      if (main.ButtonStepCode[static_cast<std::size_t>(k)] == code) return StartStep(k);
+    }
+    FAIL() << "no button starts step " << code;
+  }
+
   void When(std::function<bool()> condition, std::function<void()> action) {
     platform.After(50, [this, condition, action] {
       if (condition()) {

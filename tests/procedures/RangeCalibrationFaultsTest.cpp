@@ -7,7 +7,6 @@ using Cells = std::vector<std::string>;
 using Lines = std::vector<std::string>;
 
 constexpr const char* kNoReadingText = "No reading from the meter\r\nClick \"Repeat\" to try again";
-constexpr const char* kNoDigitsText = "The meter's reading has no digits\r\nClick \"Repeat\" to try again";
 constexpr const char* kCalibratorText = "The calibrator did not confirm its output\r\nClick \"Repeat\" to try again";
 constexpr const char* kUnreadableText = "The meter's calibration word is unreadable\r\nClick \"Repeat\" to try again";
 constexpr const char* kNotComputableText = "No calibration word fits this reading\r\nClick \"Repeat\" to try again";
@@ -85,6 +84,7 @@ TEST_F(RangeCalibrationFaultsTest, MeterFallingSilentInTheLiveReadingStillLetsTh
   EXPECT_EQ(main.CurrentButton, 3);  // accepted: on to the next step
 }
 
+// A display without digits is no reading: the read fails and nothing is computed.
 TEST_F(RangeCalibrationFaultsTest, AReadingWithoutDigitsComputesNothing) {
   ConnectEmulated(0x0002);
   meter.Display = [](const std::array<std::uint16_t, 256>&) { return std::string("--.---"); };
@@ -92,13 +92,13 @@ TEST_F(RangeCalibrationFaultsTest, AReadingWithoutDigitsComputesNothing) {
   Cells row;
   WhenFailed(1, [&] {
     row = RowCells(1);
-    EXPECT_EQ(Instruction(), kNoDigitsText);
+    EXPECT_EQ(Instruction(), kNoReadingText);
     EXPECT_TRUE(OutputInStandby());
     EXPECT_FALSE(page.cmdAccept.Enabled());
     page.cmdStopReset.UserClick();
   });
   page.cmdReady.UserClick();
-  EXPECT_EQ(row, (Cells{"1", "72000", "-----", "8948", "", "", ""}));
+  EXPECT_EQ(row, (Cells{"1", "72000", "", "8948", "", "", ""}));
   EXPECT_TRUE(WordWrites(0x20).empty());
   EXPECT_EQ(OutputCommands(), (Lines{"OUT 1.8 V, 300 Hz ; OPER", "OUT 1 mV ; STBY"}));
 }

@@ -230,7 +230,7 @@ TEST_F(VFCalibrationEmulatorTest, AReadingWithoutDigitsIsNeverANumber) {
   StartStep(FirstRangeButton);
   ASSERT_TRUE(page.cmdVFRdyRpt.UserClick());
   EXPECT_EQ(grid.Rows(), 3);
-  EXPECT_EQ(RowCells(2), (Cells{"2", ".9995", "-50", "OL", "", "", ""}));
+  EXPECT_EQ(RowCells(2), (Cells{"2", ".9995", "-50", "", "", "", ""}));  // "OL." is no reading
   EXPECT_EQ(WordWrites(0xC3), Lines{"W3C3FFFFCE0FFDF4"});
   EXPECT_EQ(Instruction(), "No reading from the meter.\r\nCheck all connections and try again.");
   EXPECT_EQ(InstructionBox(), forms::colours::Red);

@@ -54,6 +54,8 @@ TEST_F(FormBinderTest, WindowTakesTheFormsCaptionAndClientSizeInPixels) {
   EXPECT_EQ(binder.Window()->windowTitle(), "Test");
   form.setCaption("Tarvix - Version 3.0");
   EXPECT_EQ(binder.Window()->windowTitle(), "Tarvix - Version 3.0");
+  form.setBackColor(0xC0C000);  // &HC0C000: blue 192, green 192
+  EXPECT_EQ(binder.Window()->palette().color(QPalette::Window), QColor(0, 192, 192));
   form.setVisible(false);
   EXPECT_FALSE(binder.Window()->isVisible());
 }

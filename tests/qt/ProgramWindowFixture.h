@@ -28,12 +28,6 @@ class ProgramWindowFixture : public ::testing::Test {
     QTest::mouseClick(widget(main.cmdEstablish), Qt::LeftButton);
     ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
   }
-  // A file of that name in the pictures folder, which is made when missing.
-  static std::filesystem::path Screenshot(const char* name) {
-    const std::filesystem::path folder = TARVIX_SCREENSHOTS;
-    std::filesystem::create_directories(folder);
-    return folder / name;
-  }
   // Looks every 100 ms, on the event loop the page's waits run, until `condition` holds; then runs `action`.
   void When(std::function<bool()> condition, std::function<void()> action) {
     QTimer::singleShot(100, [this, condition, action] {
@@ -43,6 +37,12 @@ class ProgramWindowFixture : public ::testing::Test {
         When(condition, action);
       }
     });
+  }
+  // A file of that name in the pictures folder, which is made when missing.
+  static std::filesystem::path Screenshot(const char* name) {
+    const std::filesystem::path folder = TARVIX_SCREENSHOTS;
+    std::filesystem::create_directories(folder);
+    return folder / name;
   }
   void Save(const char* name) {
     const QImage image = binder().Window()->grab().toImage();

@@ -21,9 +21,9 @@ void MemorySerialPort::schedule(std::int64_t at, std::string bytes) {
   pending_.insert(it, {at, std::move(bytes)});
 }
 
-void MemorySerialPort::Vanish(std::string errorText) {
+void MemorySerialPort::Vanish(std::string errorText, int errorNumber) {
   vanished_ = true;
-  lastError_ = std::move(errorText);
+  lastError_ = {errorNumber, std::move(errorText)};
   buffer_.clear();
   pending_.clear();
 }
@@ -33,7 +33,7 @@ PortError MemorySerialPort::Open(int port, std::string_view settings) {
   if (!openError_.ok()) return openError_;
   open_ = true;
   vanished_ = false;
-  lastError_.clear();
+  lastError_ = {};
   buffer_.clear();
   OpenedPort = port;
   OpenedSettings = std::string(settings);

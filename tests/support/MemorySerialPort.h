@@ -41,8 +41,8 @@ class MemorySerialPort : public SerialPort, public VirtualTimeSource {
   // Bytes arrive at the absolute virtual time `at`.
   void DeliverAt(std::int64_t at, std::string_view bytes);
   void setOpenError(PortError error) { openError_ = std::move(error); }
-  // From now on the device is gone: reads give nothing, writes are dropped, the error text is kept.
-  void Vanish(std::string errorText);
+  // From now on the device is gone: reads give nothing, writes are dropped, the error is kept.
+  void Vanish(std::string errorText, int errorNumber = 8014);
 
   // What the program did, for assertions.
   std::string Written;  // every byte the program wrote, in order
@@ -62,7 +62,8 @@ class MemorySerialPort : public SerialPort, public VirtualTimeSource {
   void SetRTSEnable(bool on) override;
   void SetDTREnable(bool on) override;
   int Descriptor() const override { return -1; }
-  std::string LastError() const override { return lastError_; }
+  std::string LastError() const override { return lastError_.Text; }
+  int LastErrorNumber() const override { return lastError_.Number; }
 
   // VirtualTimeSource
   std::optional<std::int64_t> NextEventAt() const override;
@@ -76,7 +77,7 @@ class MemorySerialPort : public SerialPort, public VirtualTimeSource {
   PortError openError_;
   bool open_ = false;
   bool vanished_ = false;
-  std::string lastError_;
+  PortError lastError_;
   std::string buffer_;
   std::deque<std::pair<std::int64_t, std::string>> pending_;  // ordered by time
 };

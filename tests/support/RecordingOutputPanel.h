@@ -17,8 +17,10 @@ class RecordingOutputPanel : public OutputPanel {
   std::vector<Shown> Outputs;
   std::string SwitchCaption;
   bool SwitchVisible = false;
+  int UnknownShown = 0;  // times the output was shown as unknown
 
   void ShowCalOutput(double value, const std::string& units) override { Outputs.push_back({value, units}); }
+  void ShowCalOutputUnknown() override { ++UnknownShown; }
   void SetSwitchLabelCaption(const std::string& caption) override { SwitchCaption = caption; }
   void SetSwitchLabelVisible(bool visible) override { SwitchVisible = visible; }
 };

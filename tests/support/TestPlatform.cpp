@@ -26,6 +26,7 @@ class PortHandle : public SerialPort {
   void SetDTREnable(bool on) override { line_.SetDTREnable(on); }
   int Descriptor() const override { return line_.Descriptor(); }
   std::string LastError() const override { return line_.LastError(); }
+  int LastErrorNumber() const override { return line_.LastErrorNumber(); }
 
  private:
   MemorySerialPort& line_;

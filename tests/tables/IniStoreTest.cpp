@@ -58,11 +58,13 @@ TEST_F(IniStoreTest, FileIsReadItemByItem) {
       {"keys before a section skipped", "k=v\r\n[a]\r\nj=w\r\n", "[a]\r\nj=w\r\n"},
       {"comma gives two keys", "[a]\r\nk=1,j=2\r\n", "[a]\r\nk=1\r\nj=2\r\n"},
       {"value cut at comma", "[a]\r\nk=1,5\r\n", "[a]\r\nk=1\r\n"},
-      {"quoted item keeps comma", "[a]\r\n\"k=1,5\"\r\n", "[a]\r\nk=1,5\r\n"},
       {"repeated header merges", "[a]\r\nk=1\r\n[b]\r\nx=1\r\n[a]\r\nj=2\r\n", "[a]\r\nk=1\r\nj=2\r\n[b]\r\nx=1\r\n"},
       {"repeated key keeps last value", "[a]\r\nk=1\r\nk=2\r\n", "[a]\r\nk=2\r\n"},
       {"case makes names differ", "[a]\r\nk=1\r\n[A]\r\nK=2\r\n", "[a]\r\nk=1\r\n[A]\r\nK=2\r\n"},
       {"truncated last line", "[a]\r\nk=1\r\nj=2", "[a]\r\nk=1\r\nj=2\r\n"},
+      {"quoted empty value kept", "[a]\r\n\"key=\"\r\nj=\r\n", "[a]\r\n\"key=\"\r\n"},
+      {"value with a comma saved quoted", "[a]\r\n\"k=1,5\"\r\n", "[a]\r\n\"k=1,5\"\r\n"},
+      {"byte-order mark skipped", "\xEF\xBB\xBF[a]\r\nk=v\r\n", "[a]\r\nk=v\r\n"},
       {"control character refused", "[a]\r\nk=x\ty\r\nj=2\r\n", "[a]\r\nj=2\r\n"},
   };
   for (const auto& c : cases) {
@@ -196,7 +198,7 @@ TEST_F(IniStoreTest, OverfullFileShowsEachCapacityMessageOnceAndKeepsWhatFits) {
   writeFile("Tarvix.ini", content);
   store.LoadIniFile();
   ASSERT_EQ(platform.MessageBoxes.size(), 1u);
-  EXPECT_EQ(platform.MessageBoxes[0].Text, "Too many INI Keys");
+  EXPECT_EQ(platform.MessageBoxes[0].Text.rfind("Too many INI Keys\r\nNot kept: [s12] 8 keys, [s13] 40 keys, ", 0), 0u);
   EXPECT_EQ(store.GetIniKeyCount("s12"), 32);  // 12 sections of 40, then 32 of the 13th fill the 512
   EXPECT_EQ(store.GetIniValue("s12", "k31"), "12");
   EXPECT_EQ(store.FindIniSection("s13"), -1);
@@ -208,7 +210,8 @@ TEST_F(IniStoreTest, OverfullFileShowsEachCapacityMessageOnceAndKeepsWhatFits) {
   platform.MessageBoxes.clear();
   store.LoadIniFile();
   ASSERT_EQ(platform.MessageBoxes.size(), 1u);
-  EXPECT_EQ(platform.MessageBoxes[0].Text, "Too many INI Sections");
+  EXPECT_EQ(platform.MessageBoxes[0].Text,
+            "Too many INI Sections\r\nNot kept: [s16] 1 key, [s17] 1 key, [s18] 1 key, [s19] 1 key");
   EXPECT_EQ(store.FindIniSection("s15"), 15);
 
   // Outside a load every refusal is reported again.

@@ -127,7 +127,7 @@ TEST_F(SettingsSectionsTest, CurrentSourceReading) {
   writeFile("Tarvix.ini", "");
   writeFile("ISource.sss", "");
   EXPECT_EQ(start().Settings.ISDesired, "");
-  EXPECT_EQ(section("ISource"), "[ISource]\r\nISDesired=\r\n");
+  EXPECT_EQ(section("ISource"), "[ISource]\r\n\"ISDesired=\"\r\n");
 }
 
 TEST_F(SettingsSectionsTest, QuasiDiodeTarget) {

@@ -1,0 +1,150 @@
+#include "platform/RegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <system_error>
+
+namespace tarvix {
+
+namespace {
+
+constexpr std::string_view kNotRegular = "not a regular file";
+constexpr std::string_view kWriteProtected = "the file is write-protected";
+constexpr int kMaxLinkDepth = 40;
+
+std::string errorText(int error) { return std::strerror(error); }
+
+std::string notRegularText(mode_t mode) { return S_ISDIR(mode) ? errorText(EISDIR) : std::string(kNotRegular); }
+
+// The error number of writing all of `content`, 0 on success.
+int writeAll(int fd, const std::string& content) {
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+// Where a chain of symbolic links ends; the path itself when it is no link.
+std::filesystem::path linkTarget(std::filesystem::path path) {
+  std::error_code ec;
+  for (int depth = 0; depth < kMaxLinkDepth && std::filesystem::is_symlink(path, ec); ++depth) {
+    const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+    if (ec) break;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return path;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// The rename is durable only once the folder's entry is on disk.
+void syncFolder(const std::filesystem::path& path) {
+  const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The error number of writing through a temporary file and a rename, 0 on success. `mode`, `owner` and `group` of
+// the old file are given to the new one when `keepMode` is set.
+int replaceByRename(const std::filesystem::path& path, const std::string& content, bool keepMode, mode_t mode,
+                    uid_t owner, gid_t group) {
+  std::filesystem::path temp = path;
+  temp += ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  int error = keepMode && ::fchmod(fd, mode) != 0 ? errno : 0;
+  // The file stays its owner's where the user may give it back (root saving an operator's file).
+  if (error == 0 && keepMode) static_cast<void>(::fchown(fd, owner, group));
+  if (error == 0) error = writeAll(fd, content);
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temp.c_str());
+    return error;
+  }
+  syncFolder(path);
+  return 0;
+}
+
+int rewriteInPlace(const std::filesystem::path& path, const std::string& content) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = writeAll(fd, content);
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::string& failure) {
+  failure.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) failure = errorText(errno);
+    return std::nullopt;
+  }
+  std::string content;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    failure = errorText(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    failure = notRegularText(info.st_mode);
+  } else {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n > 0) {
+        content.append(buffer, static_cast<std::size_t>(n));
+      } else if (n == 0) {
+        break;
+      } else if (errno != EINTR) {
+        failure = errorText(errno);
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  if (!failure.empty()) return std::nullopt;
+  return content;
+}
+
+std::string WriteRegularFile(const std::filesystem::path& path, const std::string& content) {
+  const std::filesystem::path target = linkTarget(path);
+  struct stat info {};
+  const bool exists = ::stat(target.c_str(), &info) == 0;
+  if (exists) {
+    if (!S_ISREG(info.st_mode)) return notRegularText(info.st_mode);
+    std::string unused;
+    if (ReadRegularFile(target, unused) == content) return {};
+    // Checked by its bits as well as by access(): the operator's write protection holds for root too, and a file
+    // this user may not write is not replaced through the folder either.
+    if ((info.st_mode & 0222) == 0) return std::string(kWriteProtected);
+    if (::access(target.c_str(), W_OK) != 0) return errorText(errno);
+  }
+  const int error = replaceByRename(target, content, exists, info.st_mode & 07777, info.st_uid, info.st_gid);
+  if (error == 0) return {};
+  if (exists && (error == EACCES || error == EPERM || error == EROFS)) {
+    const int inPlace = rewriteInPlace(target, content);
+    return inPlace == 0 ? std::string() : errorText(inPlace);
+  }
+  return errorText(error);
+}
+
+}  // namespace tarvix

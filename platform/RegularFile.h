@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tarvix {
+
+// The whole content of a regular file, or nullopt when it is missing or cannot be read. A folder or a named pipe of
+// that name is not read, and opening never waits for a writer. `failure` gets the reason when the file exists but
+// could not be read, and stays empty when it does not exist.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::string& failure);
+
+// Makes `content` the content of the file at `path` so that a kill or a power cut at any moment leaves the old file
+// or the new one: a temporary file beside it, synced, renamed over it, and the folder synced. A symbolic link keeps
+// pointing where it pointed (its target is written); an existing file keeps its permission bits; a file whose
+// content is already `content` is not written. A file without any write permission is refused. Where the folder does
+// not let a temporary file be made, an existing writable file is rewritten in place. Returns the reason of a
+// failure, empty on success.
+std::string WriteRegularFile(const std::filesystem::path& path, const std::string& content);
+
+}  // namespace tarvix

@@ -1,0 +1,66 @@
+#include "procedures/GuidedReadingPass.h"
+
+#include <cctype>
+
+#include "platform/Text.h"
+
+namespace tarvix {
+
+std::optional<float> ReadingCounts(const std::string& reading) {
+  for (char c : reading) {
+    if (std::isdigit(static_cast<unsigned char>(c))) return static_cast<float>(text::Val(reading));
+  }
+  return std::nullopt;
+}
+
+GuidedReadingPass::GuidedReadingPass(LinkFlags& flags, CalibratorLink& calibrator, RangeMeasurement& range)
+    : flags_(flags), calibrator_(calibrator), range_(range) {}
+
+std::string GuidedReadingPass::WithNotice(const std::string& notice, const std::string& instruction) {
+  return notice + "\r\n\r\n" + instruction;
+}
+
+GuidedReadingPass::End GuidedReadingPass::Run(const std::string& signal, std::optional<float> simulated,
+                                              bool freshReadingNeeded, const Page& page) {
+  const bool simulation = flags_.SimulationMode();
+  std::optional<std::string> simulatedText;
+  bool lastIsNumber = !freshReadingNeeded;
+  if (simulation && simulated) {
+    simulatedText = std::to_string(text::RoundHalfEven(*simulated));
+    page.keep(*simulated);
+    lastIsNumber = true;
+  }
+  const auto show = [&](const std::string& reading) {
+    page.showText(reading);
+    const std::optional<float> counts = ReadingCounts(reading);
+    if (counts) page.keep(*counts);
+    lastIsNumber = counts.has_value();
+  };
+
+  std::string refusal;  // why the last click did not end the pass
+  for (;;) {
+    bool confirmed = true;
+    if (!signal.empty()) {
+      calibrator_.ApplyInputSignal(signal);
+      confirmed = calibrator_.CalOutputConfirmed;
+      // What was read before the signal went on again says nothing about it.
+      if (freshReadingNeeded && !simulation) lastIsNumber = false;
+    }
+    page.showInstruction(confirmed ? refusal : CalibratorSilentNotice);
+    page.offerButtons();
+    bool silent = false;
+    const auto readOne = [this, &silent] {
+      // STOP without a request before the read: the meter said nothing, whatever was clicked meanwhile.
+      const bool requested = range_.GetStopRequested();
+      std::string reading = range_.ReadCountsOrStop();
+      if (reading == RangeMeasurement::STOP && !requested) silent = true;
+      return reading;
+    };
+    range_.LiveReadingLoop(IntervalMs, readOne, show, simulatedText);
+    if (silent || !range_.GetStopRequested()) return End::MeterSilent;
+    if (confirmed && lastIsNumber) return End::Clicked;
+    refusal = confirmed ? NoReadingNotice : "";
+  }
+}
+
+}  // namespace tarvix

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "links/CalibratorLink.h"
+#include "links/LinkFlags.h"
+#include "links/MeterLink.h"
+#include "links/RangeMeasurement.h"
+#include "mainwindow/frmTarvix.h"
+#include "platform/forms/CommandButton.h"
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Frame.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/OptionButton.h"
+#include "platform/forms/Shape.h"
+#include "platform/forms/TextBox.h"
+#include "procedures/DecimalEntry.h"
+#include "procedures/WordCorrections.h"
+#include "tables/Tables.h"
+
+namespace tarvix {
+
+// Page 10: the quasi-diode gain (CALQDGN) and offset (CALQDOF) words of a thermocouple group. The calibrator
+// simulates the group's thermocouple at 0 degC; the meter's display is shown live, and each Gain or Offset click
+// corrects its word from the reading on display. Step 30 runs gain then offset, step 31 the offset only.
+//
+// A run is one invocation of the Ready handler. Gain, Offset, Accept and Cancel only say what the run does next and
+// end the live display; they act only while it runs, so no correction ever starts inside another one's write.
+class QuasiDiodePage {
+ public:
+  static constexpr int CalibPage = 10;
+  static constexpr int GainStepCode = 30;    // "Gain/Offset"
+  static constexpr int OffsetStepCode = 31;  // "Offset Only"
+  static constexpr int InstructionIndex = 5;
+  static constexpr int MaxIntDigits = 2;
+  static constexpr std::int32_t LiveReadingIntervalMs = 400;
+
+  // QDButton
+  enum Button : int { NoButton = 0, GainButton = 1, OffsetButton = 2, AcceptButton = 3, CancelButton = 4 };
+  // ShowQDError codes.
+  enum QDError : int {
+    OutOfRangeError = 0,
+    OffsetOverflowError = 1,
+    GainOverflowError,
+    NoReadingError,
+    WordsUnreadableError,
+    CalibratorSilentError,
+  };
+
+  QuasiDiodePage(frmTarvix& main, LinkFlags& flags, Tables& tables, MeterLink& meter, CalibratorLink& calibrator,
+                 RangeMeasurement& range);
+  QuasiDiodePage(const QuasiDiodePage&) = delete;
+  QuasiDiodePage& operator=(const QuasiDiodePage&) = delete;
+
+  void StartQuasiDiodeCalibration();
+  void optTCType_Click(int index);
+  void cmdQDReady_Click();
+  void cmdQDGain_Click();
+  void cmdQDOffset_Click();
+  void cmdQDStop_Click(int index);
+  void cmdQDDone_Click();
+  void txtQDTarget_KeyPress(int index, int& keyAscii);
+  void txtQDTarget_Change(int index);
+  void txtQDTarget_LostFocus(int index);
+  void ResetQDPage();
+  void ShowQDIdle();
+  void ShowQDError(int code);
+  void HideQDError();
+  void ShowQDLiveReadings();
+  void CommitQDTarget();
+  void ShowQDInstruction(int step);
+
+  // Page fields.
+  int QDRange = 5;
+  std::int32_t QDGainAddr = 45;
+  std::int32_t QDOffsetAddr = 44;
+  float QDGainBase = 28136.0f;
+  std::string QDRangeCode;
+  float QDGainValue = 0.0f;
+  float QDOffsetValue = 0.0f;
+  QDSecant Secant;  // QDPrevValue, QDPrevReading
+  bool QDGainFirst = true;
+  bool QDOffsetFirst = true;
+  int QDStep = 0;
+  int QDButton = NoButton;
+  float QDTargetValue = 0.0f;
+  std::string QDTargetSaved;
+  bool QDWordsKnown = false;  // the group's words came back from the meter
+  DecimalEntryFlags Entry;
+
+ private:
+  enum class Phase {
+    Idle,      // another procedure has the window
+    Starting,  // the page or a group is being set up
+    Waiting,   // idle: waits for Ready, a group, the target or Done
+    Running,   // a run computes, writes or sets the calibrator
+    Live,      // a run shows the reading and waits for a button
+  };
+
+  void layOutPage();
+  void wireHandlers();
+  bool onPage() const;
+  bool stepIs(int code) const { return main_.CurrentStepCode == code; }
+  void runLoop();
+  void gainStep();
+  void offsetStep();
+  bool readingOnDisplay(float& reading);
+  void highlight(bool gain);
+  void setWord(forms::Label& current, forms::Label& previous, const std::string& word, std::int32_t address);
+
+  frmTarvix& main_;
+  LinkFlags& flags_;
+  Tables& tables_;
+  MeterLink& meter_;
+  CalibratorLink& calibrator_;
+  RangeMeasurement& range_;
+  Phase phase_ = Phase::Idle;
+
+ public:
+  // Declared in the order they are created: the drawing order, and the Tab order of the controls.
+  forms::ControlArray<forms::Label> lblQD{"lblQD"};
+  forms::ControlArray<forms::Shape> shpQDGainOff{"shpQDGainOff"};
+  forms::Shape& shpTCType;
+  forms::Frame& fraTCType;
+  forms::ControlArray<forms::OptionButton> optTCType{"optTCType"};
+
+ private:
+  bool optionsBuilt_;
+
+ public:
+  forms::Label& lblQDPrevGain;
+  forms::Label& lblQDGain;
+  forms::Label& lblQDPrevOffset;
+  forms::Label& lblQDOffset;
+  forms::Label& lblQDReading;
+  forms::ControlArray<forms::Shape> shpQDTarget{"shpQDTarget"};
+  forms::ControlArray<forms::TextBox> txtQDTarget{"txtQDTarget"};
+
+ private:
+  bool targetsBuilt_;
+
+ public:
+  forms::CommandButton& cmdQDReady;
+  forms::CommandButton& cmdQDGain;
+  forms::CommandButton& cmdQDOffset;
+  forms::ControlArray<forms::CommandButton> cmdQDStop{"cmdQDStop"};
+
+ private:
+  bool stopsBuilt_;
+
+ public:
+  forms::CommandButton& cmdQDDone;
+  forms::Shape& shpQDError;
+  forms::Label& lblQDError;
+};
+
+}  // namespace tarvix

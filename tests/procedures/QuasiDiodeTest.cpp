@@ -1,0 +1,262 @@
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "procedures/QuasiDiodePage.h"
+#include "procedures/WordCorrections.h"
+#include "tests/procedures/PageFixture.h"
+
+namespace tarvix {
+namespace {
+
+namespace colours = forms::colours;
+using Lines = std::vector<std::string>;
+
+constexpr std::uint16_t kTCBoard = 0x0031;
+constexpr const char* kGroupTText =
+    "Select alternate T/C type, or set jumpers as shown and connect input\r\nto Calibrator, using Type T "
+    "Thermocouple.  Then click \"Ready\".";
+constexpr const char* kStartOverText = "Click \"Ready\" to start over, or select alternate T/C type.";
+
+// The quasi-diode page of a TC board against the wire-level instruments.
+class QuasiDiodeFixture : public PageFixture {
+ public:
+  QuasiDiodePage& page = program.quasiDiode();
+
+  void ConnectTC() {
+    meter.SetWord(45, 0x6000);
+    meter.SetWord(44, 0x0010);
+    meter.SetWord(29, 0x6100);
+    meter.SetWord(28, 0x0020);
+    ConnectEmulated(kTCBoard);
+  }
+  void StartQD(int stepCode) {
+    StartStepCode(stepCode);
+    ASSERT_TRUE(main.fraCalib(QuasiDiodePage::CalibPage).Visible());
+  }
+  bool Live() { return program.range().ReadingActive && !page.lblQDReading.Caption().empty(); }
+  std::string Instruction() { return main.lblInst(QuasiDiodePage::InstructionIndex).Caption(); }
+  std::string ErrorShown() { return page.lblQDError.Visible() ? page.lblQDError.Caption() : ""; }
+  // The words written at `address`, in order.
+  Lines WordsWritten(int address) {
+    Lines words;
+    for (const auto& c : WordWrites(address)) words.push_back(c.substr(c.size() - 4));
+    return words;
+  }
+  // Clicks the buttons in turn during the run, each once the live display shows a reading; the reading on display
+  // and the error notice are kept at every click.
+  void RunWithClicks(std::vector<forms::CommandButton*> buttons) {
+    clicks_ = std::move(buttons);
+    next_ = 0;
+    armNextClick();
+    ASSERT_TRUE(page.cmdQDReady.UserClick());
+    EXPECT_EQ(next_, clicks_.size());
+  }
+  Lines ReadingsAtClicks;
+  Lines ErrorsAtClicks;
+
+ private:
+  // Once the display that follows the last click has shown a reading of its own: a display that starts clears the
+  // stop the click requested, and shows its first reading one interval later.
+  void armNextClick() {
+    When([this] { return program.range().ReadingActive && !program.range().StopRequested; },
+         [this] {
+           const std::int64_t started = platform.Now();
+           When([this, started] { return Live() && platform.Now() >= started + kFirstReadingMs; }, [this] { click(); });
+         });
+  }
+  void click() {
+    ReadingsAtClicks.push_back(page.lblQDReading.Caption());
+    ErrorsAtClicks.push_back(ErrorShown());
+    forms::CommandButton* button = clicks_[next_++];
+    if (next_ < clicks_.size()) armNextClick();
+    EXPECT_TRUE(button->UserClick()) << button->Name();
+  }
+  static constexpr std::int64_t kFirstReadingMs = QuasiDiodePage::LiveReadingIntervalMs + 200;
+  std::vector<forms::CommandButton*> clicks_;
+  std::size_t next_ = 0;
+};
+
+class QuasiDiodeTest : public QuasiDiodeFixture {};
+
+TEST_F(QuasiDiodeTest, GainAndOffsetStepsBySecant) {
+  ConnectTC();
+  StartQD(QuasiDiodePage::GainStepCode);
+  EXPECT_TRUE(page.optTCType(1).Value());
+  EXPECT_EQ(page.lblQDGain.Caption(), "6000");
+  EXPECT_EQ(page.lblQDOffset.Caption(), "0010");
+  EXPECT_EQ(Instruction(), kGroupTText);
+  EXPECT_TRUE(page.cmdQDReady.HasFocus());
+  EXPECT_FALSE(page.cmdQDGain.Enabled());
+  EXPECT_TRUE(main.ProcButtonsEnabled);
+
+  // A meter whose reading falls by one per 100 of the gain word below 26000 and by 0.003711 per step of the offset.
+  meter.Display = [](const std::array<std::uint16_t, 256>& words) {
+    const double r = (words[45] - 26000.0) / 100.0 - static_cast<std::int16_t>(words[44]) * 0.003711 + 0.5;
+    return text::FormatPattern(r, "0.0");
+  };
+  CalibrationWords& model = program.tables().CalibWords;
+  const std::string typicalBefore = model.GetCalValue(program.tables().CurrentSCType, 45);
+  RunWithClicks({&page.cmdQDGain, &page.cmdQDGain, &page.cmdQDOffset, &page.cmdQDOffset, &page.cmdQDStop(0)});
+  // Accept folds the gain word into the typical value: a tenth of the way.
+  const double typical = (9.0 * text::Val("&H" + typicalBefore) + text::Val("&H" + WordsWritten(45).back())) / 10.0;
+  EXPECT_EQ(model.GetCalValue(program.tables().CurrentSCType, 45), text::HexDigits(text::RoundHalfEven(typical), 4));
+
+  ASSERT_EQ(ReadingsAtClicks.size(), 5u);
+  float r[4];
+  for (int i = 0; i < 4; ++i) r[i] = static_cast<float>(text::Val(ReadingsAtClicks[static_cast<std::size_t>(i)]));
+  QDSecant secant;
+  const WordCorrection gain1 = QDGainStep(0x6000, r[0], 28136.0f, true, secant);
+  const WordCorrection gain2 = QDGainStep(static_cast<float>(gain1.Value), r[1], 28136.0f, false, secant);
+  const QDOffsetCorrection offset1 = QDOffsetStep(0, r[2], 0.0f, true, secant);
+  const QDOffsetCorrection offset2 = QDOffsetStep(static_cast<float>(offset1.Word.Value), r[3], 0.0f, false, secant);
+  EXPECT_EQ(WordsWritten(45), (Lines{gain1.Word, gain2.Word}));
+  EXPECT_EQ(WordsWritten(44), (Lines{"0000", offset1.Word.Word, offset2.Word.Word}));
+  EXPECT_NEAR(text::Val(ReadingsAtClicks[4]), 0.0, 0.15);  // the secant has brought the reading to the target
+
+  Lines setup;
+  for (const auto& c : calibrator.Commands) {
+    if (c.starts_with("TSENS") || c.starts_with("TC_TYPE") || c.starts_with("OUT ")) setup.push_back(c);
+  }
+  EXPECT_EQ(setup, (Lines{"TSENS_TYPE TC", "TC_TYPE T", "OUT 0 CEL ; OPER ; *WAI", "OUT 0 V, 0 Hz ; STBY ; *WAI"}));
+  EXPECT_EQ(main.lblFlag.Caption(), "SAFE");
+  EXPECT_EQ(Instruction(), kStartOverText);
+  EXPECT_EQ(page.lblQDPrevGain.Caption(), "");
+  EXPECT_TRUE(page.cmdQDReady.Enabled());
+  EXPECT_FALSE(page.cmdQDStop(1).Enabled());
+  EXPECT_TRUE(main.ProcButtonsEnabled);
+}
+
+// One run each: the first steps worked by hand, the limits and their notices, a reading without digits.
+struct StepCase {
+  const char* name;
+  int stepCode;
+  int group;
+  const char* display;
+  std::vector<int> clicks;  // 1 Gain, 2 Offset, 3 Accept, 4 Cancel
+  Lines gainWrites;
+  Lines offsetWrites;
+  const char* errorAtEnd;
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
+class QuasiDiodeStepTest : public QuasiDiodeFixture, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(QuasiDiodeStepTest, WordsAndNotices) {
+  const StepCase& c = GetParam();
+  ConnectTC();
+  meter.SetWord(44, 0x0000);
+  meter.SetWord(28, 0x0000);
+  meter.DisplayText = c.display;
+  StartQD(c.stepCode);
+  if (c.group == 0) {
+    ASSERT_TRUE(page.optTCType(0).UserClick());
+  }
+  std::vector<forms::CommandButton*> buttons;
+  for (int b : c.clicks) {
+    buttons.push_back(b == 1 ? &page.cmdQDGain : b == 2 ? &page.cmdQDOffset : &page.cmdQDStop(b - 3));
+  }
+  RunWithClicks(buttons);
+  const int gainAddr = c.group == 0 ? 29 : 45;
+  EXPECT_EQ(WordsWritten(gainAddr), c.gainWrites);
+  EXPECT_EQ(WordsWritten(gainAddr - 1), c.offsetWrites);
+  EXPECT_EQ(ErrorsAtClicks.back(), c.errorAtEnd);
+  EXPECT_EQ(ErrorShown(), "");  // hidden when the run ends
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, QuasiDiodeStepTest,
+    ::testing::Values(
+        // 106.5 x (-22.2) + 28432 = 26067.7; the offset word was zeroed first.
+        StepCase{"FirstGainStepOfJKEN", 30, 0, " -22.2", {1, 3}, {"65D4"}, {"0000"}, ""},
+        // 0.5 / 0.003711 = 134.7; an offset-only run leaves the gain and does not zero the offset first.
+        StepCase{"FirstOffsetStep", 31, 1, "0.5", {2, 3}, {}, {"0087"}, ""},
+        StepCase{"ReadingBeyond25CountsAs25", 31, 1, "30.0", {2, 4}, {}, {"1A51"}, "Out of Range"},
+        StepCase{"OffsetHeldAt32767", 31, 1, "25.0", {2, 2, 2, 2, 2, 4}, {}, {"1A51", "34A1", "4EF2", "6943", "7FFF"},
+                 "CALQDOF Overflow"},
+        StepCase{"GainHeldAt65535", 30, 1, "400.0", {1, 4}, {"FFFF"}, {"0000"}, "CALQDGN Overflow"},
+        // Until a first gain step is made, every round of the run starts from a zero offset word.
+        StepCase{"ReadingWithoutDigits", 30, 1, "----", {1, 4}, {}, {"0000", "0000"}, "No Reading"}),
+    [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+// A click that lands while a step writes its word, outside the live display, changes nothing.
+TEST_F(QuasiDiodeTest, ClicksOutsideTheLiveDisplayChangeNothing) {
+  ConnectTC();
+  meter.DisplayText = "-2.0";
+  StartQD(QuasiDiodePage::GainStepCode);
+  int nested = 0;
+  When([&] { return WordWrites(45).size() == 1 && !program.range().ReadingActive; },
+       [&] {
+         ++nested;
+         page.cmdQDGain.UserClick();
+         page.cmdQDStop(1).UserClick();
+         EXPECT_EQ(page.QDButton, QuasiDiodePage::GainButton);
+       });
+  RunWithClicks({&page.cmdQDGain, &page.cmdQDStop(0)});
+  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(WordsWritten(45).size(), 1u);
+  EXPECT_EQ(ErrorsAtClicks.size(), 2u);
+}
+
+TEST_F(QuasiDiodeTest, GroupsTargetAndDone) {
+  ConnectTC();
+  StartQD(QuasiDiodePage::OffsetStepCode);
+  ASSERT_TRUE(page.optTCType(0).UserClick());
+  EXPECT_EQ(page.lblQDGain.Caption(), "6100");
+  EXPECT_EQ(page.lblQDOffset.Caption(), "0020");
+  EXPECT_EQ(page.QDGainAddr, 29);
+
+  forms::TextBox& target = page.txtQDTarget(1);
+  target.setText("");
+  ASSERT_TRUE(target.UserTypeText("1-2.37"));
+  ASSERT_TRUE(target.UserType(forms::TextBox::KeyEnter));
+  EXPECT_EQ(target.Text(), "-12.3");
+  EXPECT_EQ(program.tables().Ini.GetIniValue("QuasiDiode", "QDTarget"), "-12.3");
+  EXPECT_EQ(page.QDTargetValue, -12.3f);
+
+  // Done on the offset-only step stays; on the gain step it moves on.
+  ASSERT_TRUE(page.cmdQDDone.UserClick());
+  EXPECT_TRUE(main.fraCalib(QuasiDiodePage::CalibPage).Visible());
+  StartQD(QuasiDiodePage::GainStepCode);
+  const int button = main.CurrentButton;
+  ASSERT_TRUE(page.cmdQDDone.UserClick());
+  EXPECT_EQ(main.CurrentButton, button + 1);
+}
+
+// With the built-in simulators the display repeats one reading around the step's target; Gain, Offset and Accept
+// land inside the 400 ms waits of the display.
+TEST_F(QuasiDiodeTest, SimulatedRun) {
+  auto& nvm = program.meter().Simulator.SimulatedNvm;
+  nvm[45] = 0x6000;
+  nvm[44] = 0x0010;
+  ConnectSimulated(kTCBoard);
+  StartQD(QuasiDiodePage::GainStepCode);
+  RunWithClicks({&page.cmdQDGain, &page.cmdQDOffset, &page.cmdQDStop(0)});
+  const float r = static_cast<float>(text::Val(ReadingsAtClicks[0]));
+  EXPECT_LE(std::fabs(r), 0.8f);
+  QDSecant secant;
+  EXPECT_EQ(text::HexDigits(nvm[45], 4), QDGainStep(0x6000, r, 28136.0f, true, secant).Word);
+  EXPECT_EQ(text::HexDigits(nvm[44], 4),
+            QDOffsetStep(0, static_cast<float>(text::Val(ReadingsAtClicks[1])), 0.0f, true, secant).Word.Word);
+  EXPECT_TRUE(page.cmdQDReady.Enabled());
+}
+
+TEST_F(QuasiDiodeTest, WordsThatDidNotComeBackOfferNoRun) {
+  ConnectTC();
+  StartQD(QuasiDiodePage::GainStepCode);
+  meter.ScriptNextReply(meter.WordsHex(0x14, 4) + "\r");  // kept by the range write
+  meter.ScriptNextReply("6000\r");                         // two words asked, one came
+  ASSERT_TRUE(page.optTCType(0).UserClick());
+  EXPECT_EQ(page.lblQDGain.Caption(), "");
+  EXPECT_EQ(ErrorShown(), "Words Unreadable");
+  EXPECT_FALSE(page.cmdQDReady.Enabled());
+  // Choosing the group again reads them again.
+  ASSERT_TRUE(page.optTCType(1).UserClick());
+  EXPECT_EQ(page.lblQDGain.Caption(), "6000");
+  EXPECT_TRUE(page.cmdQDReady.Enabled());
+}
+
+}  // namespace
+}  // namespace tarvix

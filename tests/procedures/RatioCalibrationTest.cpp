@@ -1,0 +1,286 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "procedures/RatioCalibrationPage.h"
+#include "procedures/WordCorrections.h"
+#include "tests/procedures/PageFixture.h"
+
+namespace tarvix {
+namespace {
+
+namespace colours = forms::colours;
+using Cells = std::vector<std::string>;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kStartText =
+    "Set jumpers and apply input as shown.  Remove the b,c,d,e,f\r\njumpers from the power supply board before "
+    "connecting the\r\ncalibrator as an excitation source.  Click \"Start\" to begin.";
+constexpr const char* kLimitedText = "Required correction exceeds allowable range";
+constexpr const char* kSelectOffsetText = "Click \"Select\" to store highlighted value\r\nof CALBGND in Nonvolatile Memory.";
+constexpr int kDCRatioButton = 12;
+
+// The ratio page against the wire-level instruments. The emulated meter reads a bridge of 80000 counts at +11 V and
+// +5.5 V, off by an error that grows as CALBGND leaves 0100 and as the excitation falls; at +10 V it reads the
+// reference 16390 scaled by CALBRDN against 8000.
+class RatioCalibrationTest : public PageFixture {
+ protected:
+  RatioCalibrationPage& page = program.ratioCalibration();
+  forms::FlexGrid& offsets = main.msgOffset;
+  forms::FlexGrid& gains = main.msgGain;
+
+  void ConnectBoard(std::uint16_t boardWord) {
+    meter.SetWord(50, 0x0000);
+    meter.SetWord(48, 0x8000);
+    meter.SetWord(47, 0x1234);
+    ConnectEmulated(boardWord);
+    FollowExcitation();
+  }
+  void StartRatio() {
+    StartStepCode(RatioCalibrationPage::StepCode);
+    ASSERT_TRUE(main.fraCalib(RatioCalibrationPage::CalibPage).Visible());
+  }
+  void StartEmulated(std::uint16_t boardWord) {
+    ConnectBoard(boardWord);
+    StartRatio();
+  }
+  void FollowExcitation() {
+    meter.Display = [this](const std::array<std::uint16_t, 256>& words) {
+      const auto output = testing::CalibratorEmulator::ParseSetting(calibrator.Setting);
+      const double e = calibrator.Operating && output ? output->Value : 0.0;
+      if (e == 0.0) return DisplayOf(0);
+      const double error = (256.0 - static_cast<std::int16_t>(words[50])) / 23.94;
+      if (e == 10.0) return DisplayOf(text::RoundHalfEven(16390.0 * (words[48] + 229869.0) / (0x8000 + 229869.0)));
+      return DisplayOf(text::RoundHalfEven(80000.0 + error * 11.0 / e));
+    };
+  }
+  std::string Instruction() { return main.lblInst(RatioCalibrationPage::InstructionIndex).Caption(); }
+  forms::Colour InstructionBox() { return main.shpInst(RatioCalibrationPage::InstructionIndex).FillColor(); }
+  bool InstructionShown() { return main.lblInst(RatioCalibrationPage::InstructionIndex).Visible(); }
+  double Cell(const forms::FlexGrid& grid, int row, int col) { return text::Val(grid.TextMatrix(row, col)); }
+  // The controls a nested click could act through.
+  std::vector<forms::Control*> ActingControls() {
+    return {&page.cmdOffset,   &page.cmdGain,        &page.cmdRatioSelect, &offsets,          &gains,
+            &page.optRange(0), &page.optRange(1),    &page.txtReading,     &page.cmdRatioSave, &page.cmdRatioDone,
+            &page.cmdRatioCancel};
+  }
+};
+
+TEST_F(RatioCalibrationTest, OffsetAndGainTrialsSelectAndDone) {
+  StartEmulated(0x0001);  // DC
+  EXPECT_EQ(main.CurrentButton, kDCRatioButton);
+  EXPECT_FALSE(main.ProcButtonsEnabled);
+  EXPECT_EQ(page.txtReading.Text(), "16390");
+  EXPECT_TRUE(page.optRange(0).Value());
+  EXPECT_EQ(page.optRange(0).Caption(), "0.2 V");
+  EXPECT_FALSE(page.optRange(3).Visible());
+  EXPECT_EQ(page.lblCALBGND.Caption(), "0000");
+  EXPECT_EQ(page.lblCALBRDN.Caption(), "8000");
+  EXPECT_EQ(meter.Word(47), 0x009C);
+  EXPECT_EQ(page.cmdOffset.Caption(), "Start");
+  EXPECT_TRUE(page.cmdOffset.HasFocus());
+  EXPECT_FALSE(page.cmdGain.Enabled());
+  EXPECT_FALSE(page.cmdRatioSave.Enabled());
+  EXPECT_EQ(Instruction(), kStartText);
+
+  // The first trial measures at the word in the meter, then corrects from those readings and measures again.
+  ASSERT_TRUE(page.cmdOffset.UserClick());
+  EXPECT_EQ(OutputCommands(), (Lines{"OUT +11 V ; OPER", "OUT +5.5 V ; OPER", "OUT +11 V ; OPER"}));
+  ASSERT_EQ(offsets.Rows(), 3);
+  EXPECT_EQ(offsets.TextMatrix(1, 0), "1");
+  EXPECT_EQ(offsets.TextMatrix(1, 1), "0000");
+  const WordCorrection first = CorrectRatioOffset(0, Cell(offsets, 1, 2), Cell(offsets, 1, 3));
+  EXPECT_EQ(offsets.TextMatrix(2, 1), first.Word);
+  EXPECT_EQ(text::HexDigits(meter.Word(50), 4), first.Word);
+  EXPECT_EQ(page.lblCALBGND.Caption(), first.Word);
+  EXPECT_LT(std::fabs(Cell(offsets, 2, 2) - 80000), std::fabs(Cell(offsets, 1, 2) - 80000));
+  EXPECT_EQ(WordWrites(16).back(), "W11000A0");
+  const std::size_t rangeWrites = WordWrites(16).size();
+  EXPECT_EQ(page.cmdOffset.Caption(), "Repeat");
+  EXPECT_TRUE(page.cmdGain.Enabled());
+  EXPECT_EQ(offsets.CellBackColor(2, 1), colours::Cyan);
+
+  // Repeat: one correcting pass from the readings before, starting at +11 V where the calibrator was left.
+  ASSERT_TRUE(page.cmdOffset.UserClick());
+  ASSERT_EQ(offsets.Rows(), 4);
+  const WordCorrection second = CorrectRatioOffset(first.Value, Cell(offsets, 2, 2), Cell(offsets, 2, 3));
+  EXPECT_EQ(offsets.TextMatrix(3, 1), second.Word);
+  EXPECT_EQ(OutputCommands().size(), 4u);
+  EXPECT_EQ(WordWrites(16).size(), rangeWrites);  // the range code stays
+
+  // The gain trial at +10 V: the correction reaches the word the meter reads the reference with.
+  ASSERT_TRUE(page.cmdGain.UserClick());
+  EXPECT_EQ(OutputCommands().back(), "OUT +10 V ; OPER");
+  ASSERT_EQ(gains.Rows(), 3);
+  EXPECT_EQ(gains.TextMatrix(1, 1), "8000");
+  EXPECT_EQ(Cell(gains, 1, 2), 16390);
+  EXPECT_EQ(gains.TextMatrix(2, 1), "8000");
+  EXPECT_EQ(offsets.CellBackColor(3, 1), offsets.BackColor());  // one highlighted row in both grids
+  EXPECT_EQ(gains.CellBackColor(2, 1), colours::Cyan);
+
+  // An earlier offset row differs from the word in the meter: Select writes it back.
+  ASSERT_TRUE(offsets.UserClickCell(1, 2));
+  EXPECT_TRUE(page.cmdRatioSelect.Visible());
+  EXPECT_EQ(Instruction(), kSelectOffsetText);
+  ASSERT_TRUE(page.cmdRatioSelect.UserClick());
+  EXPECT_EQ(meter.Word(50), 0x0000);
+  EXPECT_EQ(page.lblCALBGND.Caption(), "0000");
+  EXPECT_FALSE(page.cmdRatioSelect.Visible());
+  EXPECT_TRUE(page.OffsetFirstRun);
+  // The row of the word in the meter offers nothing.
+  ASSERT_TRUE(offsets.UserClickCell(1, 1));
+  EXPECT_FALSE(page.cmdRatioSelect.Visible());
+  EXPECT_FALSE(InstructionShown());
+
+  // Done after both trials folds both words into the typical values, a tenth of the way.
+  CalibrationWords& model = program.tables().CalibWords;
+  const int board = program.tables().CurrentSCType;
+  const auto folded = [&](int address, const std::string& word, bool isSigned) {
+    const auto value = [isSigned](const std::string& hex) {
+      return static_cast<double>(isSigned ? *SignedWordOf(hex) : *UnsignedWordOf(hex));
+    };
+    return text::HexDigits(text::RoundHalfEven((9.0 * value(model.GetCalValue(board, address)) + value(word)) / 10.0), 4);
+  };
+  const std::string offsetTypical = folded(50, page.lblCALBGND.Caption(), true);
+  const std::string gainTypical = folded(48, page.lblCALBRDN.Caption(), false);
+  ASSERT_TRUE(page.cmdRatioDone.UserClick());
+  EXPECT_EQ(model.GetCalValue(board, 50), offsetTypical);
+  EXPECT_EQ(model.GetCalValue(board, 48), gainTypical);
+  EXPECT_EQ(main.lblFlag.Caption(), "SAFE");
+  EXPECT_EQ(meter.Word(0x12), 0x21D1);
+  EXPECT_TRUE(main.ProcButtonsEnabled);
+  EXPECT_EQ(main.CurrentButton, kDCRatioButton + 1);
+}
+
+// While a trial runs nothing else on the page acts: a click inside one of its waits finds every control disabled.
+TEST_F(RatioCalibrationTest, NothingActsWhileATrialRuns) {
+  StartEmulated(0x0003);  // LC
+  int checks = 0;
+  When([&] { return calibrator.Operating; },
+       [&] {
+         ++checks;
+         for (forms::Control* c : ActingControls()) EXPECT_FALSE(c->UserClick()) << c->Name();
+         EXPECT_FALSE(offsets.UserClickCell(1, 1));
+       });
+  ASSERT_TRUE(page.cmdOffset.UserClick());
+  EXPECT_EQ(checks, 1);
+  EXPECT_EQ(offsets.Rows(), 3);
+  EXPECT_TRUE(page.cmdOffset.Enabled());
+  EXPECT_TRUE(page.cmdRatioDone.Enabled());
+  EXPECT_TRUE(page.optRange(4).Enabled());
+}
+
+// The LC tab's ranges; a change of range empties the grids; Save keeps range and reference in "Ratio"; Cancel
+// removes the excitation, which the next trial applies again.
+TEST_F(RatioCalibrationTest, RangesReferenceSaveAndCancel) {
+  StartEmulated(0x0003);
+  EXPECT_EQ(page.optRange(4).Caption(), "500 mV");
+  EXPECT_TRUE(page.optRange(4).Visible());
+  ASSERT_TRUE(page.cmdOffset.UserClick());
+  ASSERT_TRUE(page.optRange(2).UserClick());
+  EXPECT_EQ(offsets.Rows(), 1);
+  EXPECT_EQ(page.cmdOffset.Caption(), "Start");
+  EXPECT_FALSE(page.cmdGain.Enabled());
+  EXPECT_TRUE(page.cmdRatioSave.Enabled());
+
+  forms::TextBox& reference = page.txtReading;
+  reference.setText("");
+  ASSERT_TRUE(reference.UserTypeText("1x6-400"));
+  EXPECT_EQ(reference.Text(), "16400");
+  ASSERT_TRUE(page.cmdRatioSave.UserClick());
+  EXPECT_EQ(program.tables().Ini.GetIniValue("Ratio", "LCRange"), "100");
+  EXPECT_EQ(program.tables().Ini.GetIniValue("Ratio", "LCReading"), "16400");
+  EXPECT_FALSE(page.cmdRatioSave.Enabled());
+  reference.setText("");
+  page.txtReading_LostFocus();
+  EXPECT_EQ(reference.Text(), "0");
+
+  ASSERT_TRUE(page.cmdOffset.UserClick());
+  EXPECT_EQ(WordWrites(16).back(), "W11000C2");
+  ASSERT_TRUE(page.cmdRatioCancel.UserClick());
+  EXPECT_EQ(main.lblFlag.Caption(), "SAFE");
+  EXPECT_EQ(offsets.Rows(), 1);
+  EXPECT_TRUE(main.ProcButtonsEnabled);
+  EXPECT_TRUE(main.fraCalib(RatioCalibrationPage::CalibPage).Visible());
+  const std::size_t outputs = OutputCommands().size();
+  ASSERT_TRUE(page.cmdOffset.UserClick());
+  ASSERT_GT(OutputCommands().size(), outputs);
+  EXPECT_EQ(OutputCommands()[outputs], "OUT +11 V ; OPER");
+}
+
+// Corrections beyond a word are held at its end, with the red instruction; readings that divide by zero and
+// readings that never came compute and write nothing.
+TEST_F(RatioCalibrationTest, ClampsAndFailures) {
+  StartEmulated(0x0001);
+  meter.Display = [this](const std::array<std::uint16_t, 256>&) {
+    return DisplayOf(calibrator.Setting == "+10 V" ? 20000 : 80000);
+  };
+  ASSERT_TRUE(page.cmdOffset.UserClick());
+  ASSERT_TRUE(page.cmdGain.UserClick());
+  EXPECT_EQ(gains.TextMatrix(2, 1), "0000");
+  EXPECT_EQ(meter.Word(48), 0x0000);
+  EXPECT_EQ(Instruction(), kLimitedText);
+  EXPECT_EQ(InstructionBox(), colours::Red);
+
+  // A zero reading at +10 V: no gain word.
+  meter.Display = [](const std::array<std::uint16_t, 256>&) { return DisplayOf(0); };
+  ASSERT_TRUE(page.cmdGain.UserClick());
+  const int rows = gains.Rows();
+  const std::size_t gainWrites = WordWrites(48).size();
+  ASSERT_TRUE(page.cmdGain.UserClick());
+  EXPECT_EQ(gains.Rows(), rows);
+  EXPECT_EQ(WordWrites(48).size(), gainWrites);
+  EXPECT_EQ(InstructionBox(), colours::Red);
+  EXPECT_TRUE(page.GainFirstRun);  // the next trial measures afresh
+
+  // A silent meter: the trial ends at the reading that did not come, and the next one measures before it
+  // writes anything.
+  meter.Silent = true;
+  ASSERT_TRUE(page.cmdOffset.UserClick());
+  EXPECT_TRUE(page.OffsetFirstRun);
+  const std::size_t writes = WordWrites(50).size();
+  ASSERT_TRUE(page.cmdOffset.UserClick());
+  EXPECT_EQ(WordWrites(50).size(), writes);
+  EXPECT_EQ(InstructionBox(), colours::Red);
+  EXPECT_TRUE(page.cmdOffset.Enabled());
+}
+
+TEST_F(RatioCalibrationTest, WordsThatDidNotComeBackOfferNoTrial) {
+  ConnectBoard(0x0001);
+  meter.ScriptNextReply("12\r");    // the range word
+  meter.ScriptNextReply("0000\r");  // the four ratio words, short
+  StartRatio();
+  EXPECT_EQ(page.lblCALBGND.Caption(), "");
+  EXPECT_EQ(InstructionBox(), colours::Red);
+  EXPECT_FALSE(page.cmdOffset.Enabled());
+  EXPECT_TRUE(page.cmdRatioCancel.HasFocus());
+  EXPECT_TRUE(WordWrites(47).empty());
+}
+
+// With the built-in simulators the readings scatter around the counts each trial aims at: 80000 for the offset,
+// the reference reading for the gain.
+TEST_F(RatioCalibrationTest, SimulatedTrials) {
+  ConnectSimulated(0x0003);  // LC
+  StartRatio();
+  ASSERT_TRUE(page.cmdOffset.UserClick());
+  ASSERT_TRUE(page.cmdOffset.UserClick());
+  ASSERT_TRUE(page.cmdGain.UserClick());
+  ASSERT_EQ(offsets.Rows(), 4);
+  ASSERT_EQ(gains.Rows(), 3);
+  for (int row = 1; row < 4; ++row) {
+    EXPECT_NEAR(Cell(offsets, row, 2), 80000, 10) << row;
+    EXPECT_NEAR(Cell(offsets, row, 3), 80000, 10) << row;
+  }
+  EXPECT_NEAR(Cell(gains, 2, 2), 16390, 10);
+  const auto word = [this](int address) {
+    return text::HexDigits(program.meter().Simulator.SimulatedNvm[static_cast<std::size_t>(address)], 4);
+  };
+  EXPECT_EQ(word(50), page.lblCALBGND.Caption());
+  EXPECT_EQ(word(48), page.lblCALBRDN.Caption());
+  EXPECT_EQ(word(16).substr(2), "C0");
+  ASSERT_TRUE(page.cmdRatioDone.UserClick());
+  EXPECT_EQ(main.lblFlag.Caption(), "SAFE");
+}
+
+}  // namespace
+}  // namespace tarvix

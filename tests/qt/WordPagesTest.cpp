@@ -1,0 +1,86 @@
+#include "tests/qt/ProgramWindowFixture.h"
+
+namespace tarvix::qt {
+namespace {
+
+// The three pages that calibrate single words, on the real main window with the built-in simulators: each is run
+// by mouse and keyboard and saved as pictures under the build folder.
+class WordPagesTest : public ProgramWindowFixture {
+ protected:
+  void Click(forms::Control& control) { QTest::mouseClick(widget(control), Qt::LeftButton); }
+};
+
+TEST_F(WordPagesTest, RtdCurrentSource) {
+  RtdCurrentSourcePage& page = program.rtdCurrentSource();
+  program.meter().Simulator.SimulatedNvm[0x10] = 0x0040;  // a Temp board
+  ConnectSimulated(0x0001);
+  Click(main.cmdCalib(4));  // "RTD Current"
+  ASSERT_TRUE(main.fraCalib(RtdCurrentSourcePage::CalibPage).Visible());
+  EXPECT_TRUE(widget(page.cmdISCalib)->hasFocus());
+  Save("rtd-current-ready.png");
+
+  QWidget* desired = widget(page.txtISDesired);
+  QTest::mouseClick(desired, Qt::LeftButton);
+  QTest::keyClick(desired, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(desired, "1400x.25");
+  QTest::keyClick(desired, Qt::Key_Return);
+  EXPECT_EQ(page.txtISDesired.Text(), "1400.2");
+  EXPECT_TRUE(main.lblOutput.Caption().starts_with("1400.2 ")) << main.lblOutput.Caption();
+
+  QTest::keyClick(widget(page.cmdISCalib), Qt::Key_Space);
+  EXPECT_EQ(page.cmdISCalib.Caption(), "ReCalib");
+  EXPECT_FALSE(page.lblISReading.Caption().empty());
+  Save("rtd-current-recalib.png");
+
+  Click(page.cmdISDone);
+  EXPECT_EQ(main.CurrentButton, 5);
+  EXPECT_EQ(main.lblFlag.Caption(), "SAFE");
+}
+
+TEST_F(WordPagesTest, RatioOffsetAndGain) {
+  RatioCalibrationPage& page = program.ratioCalibration();
+  ConnectSimulated(0x0001);
+  Click(main.cmdCalib(12));  // "Ratio"
+  ASSERT_TRUE(main.fraCalib(RatioCalibrationPage::CalibPage).Visible());
+  EXPECT_TRUE(widget(page.cmdOffset)->hasFocus());
+  Save("ratio-ready.png");
+
+  QTest::keyClick(widget(page.cmdOffset), Qt::Key_Space);
+  EXPECT_EQ(main.msgOffset.Rows(), 3);
+  Click(page.cmdGain);
+  EXPECT_EQ(main.msgGain.Rows(), 3);
+  ASSERT_TRUE(main.msgOffset.UserClickCell(1, 1));
+  EXPECT_TRUE(widget(page.cmdRatioSelect)->isVisible());
+  Save("ratio-select.png");
+
+  Click(page.cmdRatioSelect);
+  EXPECT_EQ(page.lblCALBGND.Caption(), main.msgOffset.TextMatrix(1, 1));
+  Click(page.cmdRatioDone);
+  EXPECT_EQ(main.CurrentButton, 13);
+}
+
+TEST_F(WordPagesTest, QuasiDiodeGainAndOffset) {
+  QuasiDiodePage& page = program.quasiDiode();
+  ConnectSimulated(0x0031);  // TC
+  Click(main.cmdCalib(6));   // "Gain/Offset"
+  ASSERT_TRUE(main.fraCalib(QuasiDiodePage::CalibPage).Visible());
+  EXPECT_TRUE(widget(page.cmdQDReady)->hasFocus());
+  Save("quasi-diode-ready.png");
+
+  const std::string gainBefore = page.lblQDGain.Caption();
+  When([&] { return !page.lblQDReading.Caption().empty() && page.cmdQDGain.Enabled(); },
+       [&] { QTest::keyClick(widget(page.cmdQDGain), Qt::Key_Space); });
+  When([&] { return page.lblQDGain.Caption() != gainBefore && !page.lblQDReading.Caption().empty(); },
+       [&] {
+         Save("quasi-diode-gain.png");
+         Click(page.cmdQDStop(0));
+       });
+  Click(page.cmdQDReady);
+  EXPECT_NE(program.meter().Simulator.SimulatedNvm[45] & 0xFFFF, 0x6000);
+  EXPECT_TRUE(widget(page.cmdQDReady)->isEnabled());
+  EXPECT_EQ(main.lblFlag.Caption(), "SAFE");
+  Save("quasi-diode-done.png");
+}
+
+}  // namespace
+}  // namespace tarvix::qt
