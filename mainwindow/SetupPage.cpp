@@ -1,5 +1,9 @@
 #include "mainwindow/frmTarvix.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 namespace tarvix {
 
 namespace colours = forms::colours;
@@ -12,6 +16,50 @@ const char* const DefaultRangeWord = "0060";
 
 const char* calPortName(int port) { return port == 1 ? "COM1" : (port == 2 ? "COM2" : ""); }
 const char* dpmPortName(int port) { return port == 0 ? "Calibrator" : (port == 1 ? "COM1" : "COM2"); }
+
+// The status box reaches this far beyond its text on either side, and is never lower than one line needs.
+constexpr forms::Twips StatusMargin = 100;
+constexpr forms::Twips StatusBoxHeight = 500;
+
+using TextWidth = std::function<forms::Twips(const std::string&)>;
+
+std::string withoutTrailingBlanks(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// Lines no wider than `width` where the text allows: each line ends just after an `at`, as late as fits.
+std::vector<std::string> breakAfter(char at, const std::string& text, forms::Twips width, const TextWidth& measure) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t found = text.find(at, start);
+    const std::size_t end = found == std::string::npos ? text.size() : found + 1;
+    const std::string piece = text.substr(start, end - start);
+    start = end;
+    if (!line.empty() && measure(withoutTrailingBlanks(line + piece)) > width) {
+      lines.push_back(withoutTrailingBlanks(line));
+      line.clear();
+    }
+    if (line.empty() && piece.find_first_not_of(' ') == std::string::npos) continue;
+    line += piece;
+  }
+  if (!line.empty()) lines.push_back(withoutTrailingBlanks(line));
+  return lines;
+}
+
+// A status wider than the page (a port error naming a long device path) would be cut off at both edges: it goes on
+// several lines instead, broken at blanks, and a path too long for one line after its slashes.
+std::string fitToWidth(const std::string& text, forms::Twips width, const TextWidth& measure) {
+  if (measure(text) <= width) return text;
+  std::string fitted;
+  for (const std::string& line : breakAfter(' ', text, width, measure)) {
+    const std::vector<std::string> parts =
+        measure(line) <= width ? std::vector<std::string>{line} : breakAfter('/', line, width, measure);
+    for (const std::string& part : parts) fitted += (fitted.empty() ? "" : "\r\n") + part;
+  }
+  return fitted;
+}
 
 }  // namespace
 
@@ -53,7 +101,7 @@ void frmTarvix::layOutSetupPage() {
   cmdEstablish.Move(2030, 3250, 1800, 500);
   cmdEstablish.setCaption("Establish");
 
-  shpStatus.Move(0, 4500, 2000, 500);
+  shpStatus.Move(0, 4500, 2000, StatusBoxHeight);
   shpStatus.setFilled(true);
   lblStatus.setTransparent(true);
   lblStatus.setFont({"MS Sans Serif", 12, true});
@@ -214,7 +262,10 @@ void frmTarvix::ShowSetupGroups(bool flag) {
 }
 
 void frmTarvix::showStatus(const std::string& text, forms::Colour fill) {
-  lblStatus.setCaption(text);
+  const TextWidth measure = [this](const std::string& line) {
+    return form_.Measurer().MeasureText(lblStatus.Font(), line).Width;
+  };
+  lblStatus.setCaption(fitToWidth(text, fraCalib(SetupPage).Width() - 2 * StatusMargin, measure));
   shpStatus.setFillColor(fill);
 }
 
@@ -272,7 +323,8 @@ void frmTarvix::cmdEstablish_Click() {
 
   const forms::Twips left = (fraCalib(SetupPage).Width() - lblStatus.Width()) / 2;
   lblStatus.setLeft(left);
-  shpStatus.Move(left - 100, shpStatus.Top(), lblStatus.Width() + 200, shpStatus.Height());
+  shpStatus.Move(left - StatusMargin, shpStatus.Top(), lblStatus.Width() + 2 * StatusMargin,
+                 std::max(StatusBoxHeight, lblStatus.Height() + 2 * StatusMargin));
   lblStatus.setVisible(true);
   shpStatus.setVisible(true);
 

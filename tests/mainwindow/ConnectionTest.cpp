@@ -112,6 +112,34 @@ TEST_F(ConnectionTest, APortThatWillNotOpenShowsItsError) {
   EXPECT_EQ(Status(), "Error on COM2: Port in use: /dev/ttyS1");
 }
 
+// Device paths on Linux are far longer than "COM2": on one line such a status ran off both edges of the page.
+TEST_F(ConnectionTest, AnErrorNamingALongDevicePathStaysOnThePage) {
+  struct Case {
+    const char* name;
+    const char* error;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"broken at a blank", "Port not found: /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0",
+       "Error on COM2: Port not found:\r\n/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"},
+      {"a path too long for a line, after a slash",
+       "Port not found: /dev/serial/by-path/pci-0000:00:14.0-usb-0:2.1.4:1.0/tty/ttyUSB-bench-left-calibrator-port0",
+       "Error on COM2: Port not found:\r\n/dev/serial/by-path/pci-0000:00:14.0-usb-0:2.1.4:1.0/tty/\r\n"
+       "ttyUSB-bench-left-calibrator-port0"},
+  };
+  SetPorts(2, 1, true);
+  const forms::Frame& page = main.fraCalib(frmTarvix::SetupPage);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calibratorPort().setOpenError({8011, c.error});
+    Connect();
+    EXPECT_EQ(Status(), c.status);
+    EXPECT_GE(main.shpStatus.Left(), 0);
+    EXPECT_LE(main.shpStatus.Left() + main.shpStatus.Width(), page.Width());
+    EXPECT_EQ(main.shpStatus.Height(), main.lblStatus.Height() + 200);
+  }
+}
+
 TEST_F(ConnectionTest, ASecondEstablishClickDuringTheAttemptIsIgnored) {
   SetPorts(2, 1, true);
   calibrator.ReplyDelayMs = 400;
