@@ -162,13 +162,19 @@ void QtPlatform::EndProgram() {
   std::_Exit(0);
 }
 
-// Lines are separated by CR LF; an empty caption is one line high, as a label shows it.
+// Lines are separated by CR LF; an empty caption is one line high, as a label shows it. The height is the one the
+// lines are drawn at, leading included: a label is clipped to its size, so a height of one font height per line cut
+// off the foot of its last line.
 forms::Size QtPlatform::MeasureText(const forms::Font& font, std::string_view text) {
   const QFontMetrics metrics(toQFont(font));
-  const QStringList lines = toQString(text).split(QLatin1Char('\n'));
+  const QString caption = toQString(text);
   int width = 0;
-  for (const QString& line : lines) width = std::max(width, metrics.size(Qt::TextShowMnemonic, line).width());
-  return {toTwips(width), toTwips(metrics.height() * static_cast<int>(lines.size()))};
+  for (const QString& line : caption.split(QLatin1Char('\n'))) {
+    width = std::max(width, metrics.size(Qt::TextShowMnemonic, line).width());
+  }
+  constexpr int unbounded = 1 << 20;
+  const int drawnHeight = metrics.boundingRect(QRect(0, 0, unbounded, unbounded), Qt::TextShowMnemonic, caption).height();
+  return {toTwips(width), toTwips(std::max(metrics.height(), drawnHeight))};
 }
 
 }  // namespace tarvix::qt
