@@ -199,13 +199,14 @@ class frmTarvix : public OutputPanel {
  public:
   forms::OptionButton& optAutomatic{addOption(fraAA(0), "optAutomatic", "Automatic", 330)};
   forms::OptionButton& optManual{addOption(fraAA(0), "optManual", "Manual", 700)};
-  forms::OptionButton& optSwYes{addOption(fraAA(1), "optSwYes", "Yes", 330)};
-  forms::OptionButton& optSwNo{addOption(fraAA(1), "optSwNo", "No", 700)};
   forms::OptionButton& optCAL_COM1{addOption(fraAA(2), "optCAL_COM1", "Calibrator on COM1", 330)};
   forms::OptionButton& optCAL_COM2{addOption(fraAA(2), "optCAL_COM2", "Calibrator on COM2", 700)};
   forms::OptionButton& optDPM_COM1{addOption(fraAA(3), "optDPM_COM1", "Meter on COM1", 330)};
   forms::OptionButton& optDPM_COM2{addOption(fraAA(3), "optDPM_COM2", "Meter on COM2", 700)};
   forms::OptionButton& optDPM_CAL{addOption(fraAA(3), "optDPM_CAL", "Meter on Calibrator", 1070)};
+  // Created after the port choices, so that Tab reaches the groups in the order they are decided.
+  forms::OptionButton& optSwYes{addOption(fraAA(1), "optSwYes", "Yes", 330)};
+  forms::OptionButton& optSwNo{addOption(fraAA(1), "optSwNo", "No", 700)};
   forms::CommandButton& cmdEstablish{form_.Add<forms::CommandButton>("cmdEstablish", &fraCalib(SetupPage))};
   forms::Shape& shpStatus{form_.Add<forms::Shape>("shpStatus", &fraCalib(SetupPage))};
   forms::Label& lblStatus{form_.Add<forms::Label>("lblStatus", &fraCalib(SetupPage))};

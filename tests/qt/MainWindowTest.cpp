@@ -1,4 +1,5 @@
 #include <QPushButton>
+#include <algorithm>
 #include <QTabBar>
 #include <cstdio>
 
@@ -42,6 +43,23 @@ TEST_F(MainWindowTest, EveryPageRendersAlone) {
     std::snprintf(name, sizeof name, "page-%02d.png", page);
     EXPECT_TRUE(image.save(QString::fromStdString((folder / name).string()))) << name;
   }
+}
+
+// Tab walks the set-up page the way it is filled in: mode, calibrator port, meter port, output switch, Establish.
+TEST_F(MainWindowTest, TabWalksTheSetUpChoicesInTheirOrder) {
+  frmTarvix& main = program.MainWindow();
+  const std::vector<forms::Control*> order = {&main.optAutomatic, &main.optManual,   &main.optCAL_COM1,
+                                              &main.optCAL_COM2,  &main.optDPM_COM1, &main.optDPM_COM2,
+                                              &main.optDPM_CAL,   &main.optSwYes,    &main.optSwNo,
+                                              &main.cmdEstablish};
+  std::vector<QWidget*> expected;
+  for (forms::Control* control : order) expected.push_back(binder().WidgetOf(*control));
+  std::vector<QWidget*> walked;
+  for (QWidget* w = expected.front(); walked.size() < expected.size(); w = w->nextInFocusChain()) {
+    if (std::find(expected.begin(), expected.end(), w) != expected.end()) walked.push_back(w);
+    if (w->nextInFocusChain() == expected.front()) break;
+  }
+  EXPECT_EQ(walked, expected);
 }
 
 TEST_F(MainWindowTest, TabClickReachesTheStripsHandler) {
