@@ -1,6 +1,6 @@
 #include <QPushButton>
-#include <algorithm>
 #include <QTabBar>
+#include <algorithm>
 #include <cstdio>
 
 #include "program/Program.h"
