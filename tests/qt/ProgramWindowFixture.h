@@ -28,9 +28,11 @@ class ProgramWindowFixture : public ::testing::Test {
     QTest::mouseClick(widget(main.cmdEstablish), Qt::LeftButton);
     ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
   }
-  // Looks every 100 ms, on the event loop the page's waits run, until `condition` holds; then runs `action`.
+  // Looks every 100 ms, on the event loop the page's waits run, until `condition` holds; then runs `action`. The
+  // window is the timer's context: a look still pending when the test ends dies with it instead of running in the
+  // next test of the same process on a fixture already destroyed.
   void When(std::function<bool()> condition, std::function<void()> action) {
-    QTimer::singleShot(100, [this, condition, action] {
+    QTimer::singleShot(100, binder().Window(), [this, condition, action] {
       if (condition()) {
         action();
       } else {
