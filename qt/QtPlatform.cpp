@@ -165,10 +165,9 @@ void QtPlatform::EndProgram() {
 // Lines are separated by CR LF; an empty caption is one line high, as a label shows it.
 forms::Size QtPlatform::MeasureText(const forms::Font& font, std::string_view text) {
   const QFontMetrics metrics(toQFont(font));
-  const QStringList lines = toQString(text).split(QLatin1Char('\n'));
-  int width = 0;
-  for (const QString& line : lines) width = std::max(width, metrics.size(Qt::TextShowMnemonic, line).width());
-  return {toTwips(width), toTwips(metrics.height() * static_cast<int>(lines.size()))};
+  // Measured as a label draws it, so that the space between lines is counted as well.
+  const QSize drawn = metrics.size(Qt::TextShowMnemonic, toQString(text));
+  return {toTwips(drawn.width()), toTwips(std::max(drawn.height(), metrics.height()))};
 }
 
 }  // namespace tarvix::qt

@@ -169,6 +169,19 @@ TEST_F(QtPlatformTest, SelfSizingLabelTakesTheSizeItIsDrawnAt) {
   EXPECT_EQ(label.Height(), platform.MeasureText(label.Font(), "Connected").Height);
 }
 
+TEST_F(QtPlatformTest, SelfSizingLabelHoldsEveryLineItDraws) {
+  auto& label = form.Add<forms::Label>("lblStatus");
+  label.setAutoSize(true);
+  label.setFont({"MS Sans Serif", 12, true});
+  label.setCaption("Specified file does not apply to DC\r\nClick \"Browse\" to try a different file");
+  const QRect drawn = QFontMetrics(toQFont(label.Font()))
+                          .boundingRect(QRect(0, 0, toPixels(label.Width()), 1000),
+                                        Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                                        toQString(label.Caption()));
+  EXPECT_LE(drawn.width(), toPixels(label.Width()));
+  EXPECT_LE(drawn.height(), toPixels(label.Height()));
+}
+
 TEST_F(QtPlatformTest, SerialPortsAreTerminalDevicesClosedUntilOpened) {
   auto port = platform.CreateSerialPort();
   ASSERT_NE(port, nullptr);
