@@ -29,8 +29,9 @@ class ProgramWindowFixture : public ::testing::Test {
     ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
   }
   // Looks every 100 ms, on the event loop the page's waits run, until `condition` holds; then runs `action`.
+  // A look still pending when the test ends is dropped with the test.
   void When(std::function<bool()> condition, std::function<void()> action) {
-    QTimer::singleShot(100, [this, condition, action] {
+    QTimer::singleShot(100, &looks_, [this, condition, action] {
       if (condition()) {
         action();
       } else {
@@ -49,6 +50,9 @@ class ProgramWindowFixture : public ::testing::Test {
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(QString::fromStdString(Screenshot(name).string()))) << name;
   }
+
+ private:
+  QObject looks_;
 };
 
 }  // namespace tarvix::qt
