@@ -199,6 +199,8 @@ void AnaCalPage::SetModalDone(bool done) {
   }
   for (int i = 0; i < AnaCal::DacTypeCount; ++i) optDAC(i).setEnabled(DacOptionEnabled[at(i)] && done);
   if (done && AnaVerifyMode) {
+    // "Zero InitFile" touches only the start image: it stays live through Verify Mode, as before the prompt.
+    main_.cmdCalib(16).setEnabled(true);
     txtMeterVal->setEnabled(true);
     optAnaMode(0).setEnabled(true);
     optAnaMode(1).setEnabled(true);

@@ -40,8 +40,8 @@ struct CellGrid {
   forms::Twips firstLeft, columnPitch, firstTop, rowPitch, rowHeight, nameLeft, nameWidth, boxLeft;
   double boxFontSize;
 };
-constexpr CellGrid kCalibrationGrid = {9, 100, 2400, 300, 500, 360, 450, 900, 1380, 12};
-constexpr CellGrid kSetupGrid = {13, 100, 2380, 150, 370, 330, 420, 920, 1360, 10};
+constexpr CellGrid kCalibrationGrid = {9, 100, 2400, 300, 500, 360, 420, 960, 1380, 12};
+constexpr CellGrid kSetupGrid = {13, 80, 2420, 150, 370, 330, 380, 1000, 1380, 10};
 constexpr forms::Twips kAddressWidth = 420;
 constexpr forms::Twips kLabelDrop = 60;
 constexpr forms::Twips kLabelHeight = 255;

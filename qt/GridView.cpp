@@ -54,15 +54,29 @@ QRect GridView::CellRect(int row, int col) const {
   const int top = ShownTopRow();
   if (row >= 1 && row < top) return {};
   const QRect area = cellArea();
-  int x = area.left();
-  for (int c = 0; c < col; ++c) x += toPixels(grid_.ColWidth(c));
+  const int x = area.left() + columnLeft(col);
   int y = area.top();
   if (row >= 1) {
     y += toPixels(grid_.RowHeight(0));
     for (int r = top; r < row; ++r) y += toPixels(grid_.RowHeight(r));
   }
-  const QRect cell(x, y, toPixels(grid_.ColWidth(col)), toPixels(grid_.RowHeight(row)));
+  const QRect cell(x, y, area.left() + columnLeft(col + 1) - x, toPixels(grid_.RowHeight(row)));
   return cell.intersects(area) ? cell : QRect();
+}
+
+// The columns keep their widths unless the scroll bar takes room they need: then they share what is left, so that
+// the bar never hides the end of the last column (the trial grids leave less room than the bar's width).
+int GridView::columnLeft(int col) const {
+  int left = 0;
+  int total = 0;
+  for (int c = 0; c < grid_.Cols(); ++c) {
+    if (c == col) left = total;
+    total += toPixels(grid_.ColWidth(c));
+  }
+  if (col >= grid_.Cols()) left = total;
+  const int room = cellArea().width();
+  if (!bar_->isVisibleTo(this) || total <= room) return left;
+  return static_cast<int>(static_cast<long long>(left) * room / total);
 }
 
 std::optional<GridCell> GridView::CellAt(const QPoint& pos) const {

@@ -42,6 +42,7 @@ class GridView : public QWidget, public MirrorWidget {
  private:
   QRect cellArea() const;  // inside the border, left of the scroll bar
   int lastTopRow() const;  // the top row that shows the last row at the bottom
+  int columnLeft(int col) const;  // left edge of a column, from the left of the cell area
   void layoutScrollBar();
   void scrollTo(int topRow);
 

@@ -162,19 +162,12 @@ void QtPlatform::EndProgram() {
   std::_Exit(0);
 }
 
-// Lines are separated by CR LF; an empty caption is one line high, as a label shows it. The height is the one the
-// lines are drawn at, leading included: a label is clipped to its size, so a height of one font height per line cut
-// off the foot of its last line.
+// Lines are separated by CR LF; an empty caption is one line high, as a label shows it.
 forms::Size QtPlatform::MeasureText(const forms::Font& font, std::string_view text) {
   const QFontMetrics metrics(toQFont(font));
-  const QString caption = toQString(text);
-  int width = 0;
-  for (const QString& line : caption.split(QLatin1Char('\n'))) {
-    width = std::max(width, metrics.size(Qt::TextShowMnemonic, line).width());
-  }
-  constexpr int unbounded = 1 << 20;
-  const int drawnHeight = metrics.boundingRect(QRect(0, 0, unbounded, unbounded), Qt::TextShowMnemonic, caption).height();
-  return {toTwips(width), toTwips(std::max(metrics.height(), drawnHeight))};
+  // Measured as a label draws it, so that the space between lines is counted as well.
+  const QSize drawn = metrics.size(Qt::TextShowMnemonic, toQString(text));
+  return {toTwips(drawn.width()), toTwips(std::max(drawn.height(), metrics.height()))};
 }
 
 }  // namespace tarvix::qt

@@ -268,6 +268,8 @@ TEST_F(AnaCalPageTest, ACounterWithTwoDacsPromptsPerConnectorAndVerifies) {
   EXPECT_TRUE(page.txtMeterVal->HasFocus());
   EXPECT_FALSE(main.ProcButtonsEnabled);
   EXPECT_FALSE(main.cmdCalib(InitNvmemButton).Enabled());
+  // "Zero InitFile" stays live through Verify Mode and its prompt, and after it.
+  EXPECT_TRUE(main.cmdCalib(ZeroInitFileButton).Enabled());
   ASSERT_TRUE(page.txtMeterVal->UserTypeText("123"));
   ASSERT_TRUE(page.txtMeterVal->UserType(forms::TextBox::KeyEnter));
   EXPECT_EQ(meter.WordsHex(0x11, 3), "00007B000000");
@@ -281,6 +283,7 @@ TEST_F(AnaCalPageTest, ACounterWithTwoDacsPromptsPerConnectorAndVerifies) {
   ASSERT_TRUE(page.optCalVfy(0).UserClick());
   EXPECT_TRUE(main.ProcButtonsEnabled);
   EXPECT_TRUE(main.cmdCalib(InitNvmemButton).Enabled());
+  EXPECT_TRUE(main.cmdCalib(ZeroInitFileButton).Enabled());
 }
 
 TEST_F(AnaCalPageTest, ThePromptLocksTheTabsAndQuitStillEndsTheProgram) {

@@ -487,5 +487,22 @@ TEST_F(GridViewTest, TopRowScrollsTheDataRowsUnderTheFixedRow) {
   EXPECT_FALSE(view().CellRect(view().ShownTopRow(), 1).isEmpty());
 }
 
+// A grid designed with little room to spare (as the trial grids are) still shows all of its last column when the
+// scroll bar comes: the columns give up the bar's width between them instead of the last one going under it.
+TEST_F(GridViewTest, TheScrollBarCoversNoColumn) {
+  grid.setColWidth(2, 1995);  // the columns leave five pixels of the grid free, less than the bar needs
+  for (int i = 0; i < 20; ++i) grid.AddItem("\tR" + std::to_string(i) + "\t-31280", grid.Rows());
+  const QScrollBar* bar = view().findChild<QScrollBar*>();
+  ASSERT_TRUE(bar != nullptr && bar->isVisibleTo(&view()));
+  const int row = view().ShownTopRow();
+  const QRect last = view().CellRect(row, 2);
+  EXPECT_LT(last.right(), bar->geometry().left());
+  EXPECT_GE(last.width(), 120);
+  EXPECT_EQ(view().CellRect(row, 1).right() + 1, last.left());
+  EXPECT_EQ(view().CellRect(row, 0).left(), 1);
+  clickCell(row, 2);
+  EXPECT_EQ(events.back(), "click row " + std::to_string(row));
+}
+
 }  // namespace
 }  // namespace tarvix::qt

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/Text.h"
 #include "tests/qt/ProgramWindowFixture.h"
 
@@ -24,7 +26,36 @@ class NvmPagesTest : public ProgramWindowFixture {
     for (std::size_t n = box.Text().size(); n > 0; --n) QTest::keyClick(w, Qt::Key_Backspace);
     QTest::keyClicks(w, keys);
   }
+  // Every shown cell of first..last has its address and its name drawn whole, on one line, before the next control.
+  void ExpectCellCaptionsFit(int first, int last, const char* board) {
+    for (int i = first; i <= last; ++i) {
+      const forms::Label& address = page.lblAddr(i);
+      const forms::Label& name = page.lblNVM(i);
+      if (!name.Visible()) continue;
+      const forms::Twips addressWidth = platform.MeasureText(address.Font(), address.Caption()).Width;
+      EXPECT_LE(addressWidth, std::min(address.Width(), name.Left() - address.Left())) << board << ": " << address.Caption();
+      EXPECT_LE(platform.MeasureText(name.Font(), name.Caption()).Width, name.Width())
+          << board << ": \"" << name.Caption() << "\" is cut";
+      EXPECT_LE(name.Left() + name.Width(), page.txtNVM(i).Left()) << board << ": " << name.Caption();
+    }
+  }
 };
+
+TEST_F(NvmPagesTest, CellNamesAreReadableOnEveryBoard) {
+  Tables& tables = program.tables();
+  const struct {
+    int tab, type;
+    const char* board;
+  } boards[] = {{0, 0, "DC"}, {1, 1, "AC"}, {1, 5, "AC2"}, {1, 6, "AC3"}, {2, 2, "LC"},
+                {3, 3, "TC"}, {3, 7, "Temp"}, {3, 8, "RTD"}};
+  for (const auto& b : boards) {
+    tables.CurrentTab = b.tab;
+    tables.CurrentSCType = b.type;
+    page.LabelNvmWords();
+    ExpectCellCaptionsFit(0, nvmcells::CalibrationCellCount - 1, b.board);
+  }
+  ExpectCellCaptionsFit(nvmcells::FirstSetupCell, nvmcells::LastSetupCell, "VF");
+}
 
 TEST_F(NvmPagesTest, DcWordEditedAndSavedFromTheKeyboardThenReadInTheEditor) {
   nvm[0x19] = 0x4E20;

@@ -28,11 +28,10 @@ class ProgramWindowFixture : public ::testing::Test {
     QTest::mouseClick(widget(main.cmdEstablish), Qt::LeftButton);
     ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
   }
-  // Looks every 100 ms, on the event loop the page's waits run, until `condition` holds; then runs `action`. The
-  // window is the timer's context: a look still pending when the test ends dies with it instead of running in the
-  // next test of the same process on a fixture already destroyed.
+  // Looks every 100 ms, on the event loop the page's waits run, until `condition` holds; then runs `action`.
+  // A look still pending when the test ends is dropped with the test.
   void When(std::function<bool()> condition, std::function<void()> action) {
-    QTimer::singleShot(100, binder().Window(), [this, condition, action] {
+    QTimer::singleShot(100, &looks_, [this, condition, action] {
       if (condition()) {
         action();
       } else {
@@ -51,6 +50,9 @@ class ProgramWindowFixture : public ::testing::Test {
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(QString::fromStdString(Screenshot(name).string()))) << name;
   }
+
+ private:
+  QObject looks_;
 };
 
 }  // namespace tarvix::qt
