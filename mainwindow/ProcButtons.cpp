@@ -81,7 +81,10 @@ void frmTarvix::cmdCalib_Click(int index) {
   CurrentStepCode = CurrentButton >= 0 && CurrentButton < ProcButtonCount
                         ? ButtonStepCode[static_cast<std::size_t>(CurrentButton)]
                         : -1;
-  if (tables_.CurrentTab == TCTab && CurrentStepCode != QuasiDiodeGainStep && CurrentStepCode != QuasiDiodeOffsetStep) {
+  // Whatever the page being left still applies goes to standby before another page starts: a page that leaves its
+  // output on with the procedure buttons offered (the RTD simulation) would otherwise stay live under the next one.
+  if ((tables_.Comms.AutomaticMode && !instruments_.calibrator.CalOutputSafe) ||
+      (tables_.CurrentTab == TCTab && CurrentStepCode != QuasiDiodeGainStep && CurrentStepCode != QuasiDiodeOffsetStep)) {
     instruments_.calibrator.StandbyCalibrator();
   }
   if (auto it = procedures_.find(CurrentStepCode); it != procedures_.end()) {

@@ -182,5 +182,17 @@ TEST_F(RtdCurrentSourceTest, SimulatedPressCorrectsOnce) {
   EXPECT_FALSE(main.ProcButtonsEnabled);
 }
 
+// The page offers the procedure buttons with its simulation on; another procedure puts it to standby before it
+// starts, also one that does not drive the calibrator itself (the quasi-diode page waits for Ready).
+TEST_F(RtdCurrentSourceTest, AnotherProcedureLeavesTheOutputInStandby) {
+  constexpr int kQuasiDiodeButton = 7;
+  ConnectEmulatedTemp();
+  StartStepCode(RtdCurrentSourcePage::StepCode);
+  ASSERT_FALSE(program.calibrator().CalOutputSafe);
+  ASSERT_TRUE(main.cmdCalib(kQuasiDiodeButton).UserClick());
+  EXPECT_TRUE(program.calibrator().CalOutputSafe);
+  EXPECT_EQ(OutputCommands(), (Lines{"OUT 1356.4 FAR ; OPER", "OUT 0 V, 0 Hz ; STBY"}));
+}
+
 }  // namespace
 }  // namespace tarvix
