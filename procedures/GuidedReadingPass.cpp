@@ -1,17 +1,9 @@
 #include "procedures/GuidedReadingPass.h"
 
-#include <cctype>
-
 #include "platform/Text.h"
+#include "procedures/WordCorrections.h"
 
 namespace tarvix {
-
-std::optional<float> ReadingCounts(const std::string& reading) {
-  for (char c : reading) {
-    if (std::isdigit(static_cast<unsigned char>(c))) return static_cast<float>(text::Val(reading));
-  }
-  return std::nullopt;
-}
 
 GuidedReadingPass::GuidedReadingPass(LinkFlags& flags, CalibratorLink& calibrator, RangeMeasurement& range)
     : flags_(flags), calibrator_(calibrator), range_(range) {}
@@ -32,8 +24,8 @@ GuidedReadingPass::End GuidedReadingPass::Run(const std::string& signal, std::op
   }
   const auto show = [&](const std::string& reading) {
     page.showText(reading);
-    const std::optional<float> counts = ReadingCounts(reading);
-    if (counts) page.keep(*counts);
+    const std::optional<double> counts = CountsOfReading(reading);
+    if (counts) page.keep(static_cast<float>(*counts));
     lastIsNumber = counts.has_value();
   };
 

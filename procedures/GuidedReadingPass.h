@@ -14,9 +14,6 @@ namespace tarvix {
 // The first instruction of every guided page.
 inline constexpr const char* GuidedStartText = "Set jumpers and apply input as shown, then click \"Start\"";
 
-// The counts of a reading text, or nothing when the text has no digits: such a text is shown, never kept.
-std::optional<float> ReadingCounts(const std::string& reading);
-
 // One live reading pass of the guided adjustments (zero adjust and the trims): the signal goes on, the page shows
 // its instruction and offers its buttons, and the meter's counts are shown every 500 ms until a button asks the
 // loop to stop (OK or Accept) or the meter stays silent.

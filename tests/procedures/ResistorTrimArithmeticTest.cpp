@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "procedures/GuidedReadingPass.h"
 #include "procedures/ResistorTrimArithmetic.h"
+#include "procedures/WordCorrections.h"
 #include "procedures/ZeroAdjustPage.h"
 
 namespace tarvix {
@@ -70,11 +70,11 @@ TEST(ZeroAdjustArithmetic, TheRecommendedReadingIsTheMeanRoundedHalfToEven) {
 }
 
 TEST(GuidedReadings, OnlyATextWithDigitsIsANumber) {
-  const std::pair<const char*, std::optional<float>> cases[] = {
-      {"80000", 80000.0f}, {" -4021", -4021.0f}, {"+79990", 79990.0f}, {"", std::nullopt},
+  const std::pair<const char*, std::optional<double>> cases[] = {
+      {"80000", 80000.0}, {" -4021", -4021.0}, {"+79990", 79990.0}, {"", std::nullopt},
       {"----", std::nullopt}, {" OL ", std::nullopt},
   };
-  for (const auto& [reading, counts] : cases) EXPECT_EQ(ReadingCounts(reading), counts) << '"' << reading << '"';
+  for (const auto& [reading, counts] : cases) EXPECT_EQ(CountsOfReading(reading), counts) << '"' << reading << '"';
 }
 
 }  // namespace

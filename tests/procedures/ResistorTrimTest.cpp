@@ -1,6 +1,7 @@
 #include <cmath>
 #include <string>
 
+#include "procedures/WordCorrections.h"
 #include "tests/procedures/GuidedPageFixture.h"
 
 namespace tarvix {
@@ -111,8 +112,8 @@ TEST_F(ResistorTrimTest, R13R14WithTheSimulators) {
        }},
   });
   ASSERT_TRUE(trim.cmdTrimStart.UserClick());
-  const float plus = *ReadingCounts(trim.lblTrimRdg(0).Caption());
-  const float minus = *ReadingCounts(trim.lblTrimRdg(1).Caption());
+  const double plus = *CountsOfReading(trim.lblTrimRdg(0).Caption());
+  const double minus = *CountsOfReading(trim.lblTrimRdg(1).Caption());
   EXPECT_GE(plus, 79950);
   EXPECT_LE(plus, 80050);
   EXPECT_LE(std::abs(minus - plus), 200);
