@@ -61,6 +61,18 @@ void TestPlatform::At(std::int64_t time, std::function<void()> action) {
 
 void TestPlatform::After(std::int64_t delayMs, std::function<void()> action) { At(now_ + delayMs, std::move(action)); }
 
+void TestPlatform::AtEventPass(int pass, std::function<void()> action) {
+  passActions_[DoEventsCalls + pass] = std::move(action);
+}
+
+void TestPlatform::runPassAction() {
+  auto it = passActions_.find(DoEventsCalls);
+  if (it == passActions_.end()) return;
+  auto run = std::move(it->second);
+  passActions_.erase(it);
+  run();
+}
+
 void TestPlatform::AddTimeSource(VirtualTimeSource& source) { sources_.push_back(&source); }
 
 void TestPlatform::RemoveTimeSource(VirtualTimeSource& source) {
@@ -107,6 +119,7 @@ void TestPlatform::DoEvents() {
   ++DoEventsCalls;
   advanceTo(now_ + DoEventsStep);
   runDue();
+  runPassAction();
 }
 
 void TestPlatform::WaitForEvents(std::int32_t maxMs, int /*fd*/) {
@@ -115,6 +128,7 @@ void TestPlatform::WaitForEvents(std::int32_t maxMs, int /*fd*/) {
   if (auto next = nextEventAt(); next && *next < target) target = std::max(*next, now_);
   advanceTo(target);
   runDue();
+  runPassAction();
 }
 
 void TestPlatform::RunFor(std::int64_t ms) {

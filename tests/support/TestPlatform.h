@@ -38,6 +38,11 @@ class TestPlatform : public Platform, public VirtualClock {
   int DoEventsCalls = 0;                  // DoEvents and WaitForEvents calls, each counts once
   int EventPasses() const { return DoEventsCalls; }
 
+  // Every DoEvents and WaitForEvents is a moment at which a click can land on the real screen. A sweep runs a request
+  // once to count its event passes, then once per pass with an action run inside that pass (1 = the first pass after
+  // this call), after what fell due there.
+  void AtEventPass(int pass, std::function<void()> action);
+
   // Script of operator actions.
   void At(std::int64_t time, std::function<void()> action);
   void After(std::int64_t delayMs, std::function<void()> action);
@@ -108,11 +113,13 @@ class TestPlatform : public Platform, public VirtualClock {
   std::optional<std::int64_t> nextEventAt() const;
   void advanceTo(std::int64_t time);
   void runDue();
+  void runPassAction();
 
   std::int32_t tickAtStart_;
   std::int64_t now_ = 0;
   std::uint64_t nextOrder_ = 0;
   std::vector<Action> actions_;
+  std::map<int, std::function<void()>> passActions_;
   std::vector<VirtualTimeSource*> sources_;
   std::deque<MsgBoxAnswer> msgBoxAnswers_;
   std::deque<std::function<void(forms::Form&)>> modalScripts_;
