@@ -17,6 +17,8 @@ constexpr std::string_view kCannotSave = "The settings could not be saved to Tar
 constexpr std::string_view kCannotRead = "The settings file Tarvix.ini could not be read: ";
 constexpr std::string_view kRunOnDefaults =
     ".\r\nThe program runs on the default settings and does not save over that file.";
+constexpr std::string_view kEmptyFile =
+    "The settings file Tarvix.ini is empty.\r\nThe program runs on the default settings.";
 constexpr std::string_view kNotKept = "\r\nNot kept:";
 
 // A control character in a name or a value would break the line structure of the file on the next save.
@@ -208,8 +210,14 @@ void IniStore::LoadIniFile() {
     if (!alreadyHolding) HoldCapacityMessages();
     reader->AcceptDoubledQuotes();
     std::string currentSection;
-    while (auto item = reader->ReadItem()) storeItem(*item, reader->LastItemQuoted(), currentSection);
+    bool anyItem = false;
+    while (auto item = reader->ReadItem()) {
+      anyItem = true;
+      storeItem(*item, reader->LastItemQuoted(), currentSection);
+    }
     if (!alreadyHolding) ShowHeldCapacityMessages();
+    // The settings once saved in it are gone: the operator must know before calibrating on the defaults.
+    if (!anyItem) platform_.MsgBox(kEmptyFile, MsgBoxIcon::Critical, MsgBoxButtons::OK, kProblemTitle);
   } else if (!failure.empty()) {
     fileUnreadable_ = true;
     platform_.MsgBox(std::string(kCannotRead) + failure + std::string(kRunOnDefaults), MsgBoxIcon::Critical,

@@ -71,6 +71,21 @@ TEST_F(SettingsFileFaultsTest, AnUnreadableSettingsFileIsNeverReplacedByTheDefau
   EXPECT_EQ(readFile(), learned);
 }
 
+// An empty file where settings were saved (a save killed halfway used to leave one) means every learned value is
+// gone: the operator is told once, and the defaults are saved in its place.
+TEST_F(SettingsFileFaultsTest, AnEmptySettingsFileIsSaidOnce) {
+  for (const char* content : {"", "\r\n  \r\n"}) {
+    writeFile("Tarvix.ini", content);
+    platform.MessageBoxes.clear();
+    Tables& t = start();
+    EXPECT_EQ(onlyBox(), "The settings file Tarvix.ini is empty.\r\nThe program runs on the default settings.");
+    EXPECT_EQ(t.Comms.CalPort, 2);
+    platform.MessageBoxes.clear();
+    start();
+    EXPECT_TRUE(platform.MessageBoxes.empty());
+  }
+}
+
 TEST_F(SettingsFileFaultsTest, OlderFilesThatAreNoRegularFilesAreSkipped) {
   for (const char* name : {"Tarvix.sss", "Gains.sss", "dcratio.fil", "strain.fil", "ISource.sss", "QDTarget.sss",
                            "VFLimits.sss", "SFNames.sss", "InitFile"})
