@@ -118,6 +118,7 @@ void frmTarvix::lblCalOut_Click() {
     ShowSimulationMode(false);
   }
   waits_.DelaysEnabled = flags_.HardwarePresent;
+  tables_.CalibWords.ReadingsSimulated = !flags_.HardwarePresent;
   lblStatus.setVisible(false);
   shpStatus.setVisible(false);
 }

@@ -47,10 +47,17 @@ std::optional<std::string> ItemReader::ReadItem() {
   std::string item;
   lastQuoted_ = content_[pos_] == '"';
   if (lastQuoted_) {
-    const std::size_t start = ++pos_;
-    while (pos_ < content_.size() && content_[pos_] != '"' && !atLineEnd()) ++pos_;
-    item = content_.substr(start, pos_ - start);
-    if (pos_ < content_.size() && content_[pos_] == '"') ++pos_;
+    ++pos_;
+    for (;;) {
+      const std::size_t start = pos_;
+      while (pos_ < content_.size() && content_[pos_] != '"' && !atLineEnd()) ++pos_;
+      item.append(content_, start, pos_ - start);
+      if (pos_ >= content_.size() || content_[pos_] != '"') break;
+      ++pos_;
+      if (!doubledQuotes_ || pos_ >= content_.size() || content_[pos_] != '"') break;
+      item += '"';
+      ++pos_;
+    }
     while (pos_ < content_.size() && content_[pos_] != ',' && !atLineEnd()) ++pos_;
   } else {
     const std::size_t start = pos_;

@@ -27,6 +27,9 @@ class ItemReader {
   std::optional<std::string> ReadItem();
   // Whether the item just read was written in double quotes.
   bool LastItemQuoted() const { return lastQuoted_; }
+  // From now on two double quotes inside a quoted item stand for one, so that a quoted item can hold one. The
+  // settings file writes a double quote so; the other files never had that rule.
+  void AcceptDoubledQuotes() { doubledQuotes_ = true; }
 
  private:
   bool atLineEnd() const;
@@ -36,6 +39,7 @@ class ItemReader {
   std::size_t pos_ = 0;
   bool afterComma_ = false;  // an empty field after a comma is an item; an empty line is not
   bool lastQuoted_ = false;
+  bool doubledQuotes_ = false;
 };
 
 }  // namespace tarvix

@@ -22,11 +22,11 @@ std::string errorText(int error) { return std::strerror(error); }
 
 std::string notRegularText(mode_t mode) { return S_ISDIR(mode) ? errorText(EISDIR) : std::string(kNotRegular); }
 
-// The error number of writing all of `content`, 0 on success.
-int writeAll(int fd, const std::string& content) {
+// The error number of writing all of `bytes` at `offset`, 0 on success.
+int writeAll(int fd, std::string_view bytes, off_t offset) {
   std::size_t done = 0;
-  while (done < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+  while (done < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -35,6 +35,8 @@ int writeAll(int fd, const std::string& content) {
   }
   return 0;
 }
+
+bool allowed(const SaveStepGate& proceed) { return !proceed || proceed(); }
 
 // Where a chain of symbolic links ends; the path itself when it is no link.
 std::filesystem::path linkTarget(std::filesystem::path path) {
@@ -59,21 +61,35 @@ void syncFolder(const std::filesystem::path& path) {
   ::close(fd);
 }
 
+// A new temporary file, never anything already standing under its name: through a link planted there (in a folder
+// others may write) the settings would go to the link's target. A file left by a save that was killed is removed
+// first. -1 with errno on failure.
+int createExclusively(const std::filesystem::path& temp) {
+  constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(temp.c_str(), flags, 0666);
+  if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), flags, 0666);
+  return fd;
+}
+
 // The error number of writing through a temporary file and a rename, 0 on success. `mode`, `owner` and `group` of
 // the old file are given to the new one when `keepMode` is set.
 int replaceByRename(const std::filesystem::path& path, const std::string& content, bool keepMode, mode_t mode,
-                    uid_t owner, gid_t group) {
+                    uid_t owner, gid_t group, const SaveStepGate& proceed) {
   std::filesystem::path temp = path;
   temp += ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (!allowed(proceed)) return ECANCELED;
+  const int fd = createExclusively(temp);
   if (fd < 0) return errno;
   int error = keepMode && ::fchmod(fd, mode) != 0 ? errno : 0;
   // The file stays its owner's where the user may give it back (root saving an operator's file).
   if (error == 0 && keepMode) static_cast<void>(::fchown(fd, owner, group));
-  if (error == 0) error = writeAll(fd, content);
+  if (error == 0 && !allowed(proceed)) error = ECANCELED;
+  if (error == 0) error = writeAll(fd, content, 0);
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && !allowed(proceed)) error = ECANCELED;
   if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  if (error == ECANCELED) return error;  // stopped as by a kill, which tidies nothing up
   if (error != 0) {
     ::unlink(temp.c_str());
     return error;
@@ -82,11 +98,30 @@ int replaceByRename(const std::filesystem::path& path, const std::string& conten
   return 0;
 }
 
-int rewriteInPlace(const std::filesystem::path& path, const std::string& content) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+// The file's own blocks hold the new text: the old text is never cut before the new one is in. A longer text first
+// takes its room with blanks after the old one, so that the one write of the new text cannot run out of room
+// halfway; a shorter one is written padded with blanks to the old length and trimmed after. The item reader skips
+// those blanks, so the file reads as the old text or the new one at every moment.
+int rewriteInPlace(const std::filesystem::path& path, const std::string& content, const SaveStepGate& proceed) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return errno;
-  int error = writeAll(fd, content);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  struct stat info {};
+  int error = ::fstat(fd, &info) != 0 ? errno : 0;
+  const off_t oldSize = info.st_size;
+  const auto newSize = static_cast<off_t>(content.size());
+  auto step = [&](auto&& change) {
+    if (error != 0) return;
+    if (!allowed(proceed)) error = ECANCELED;
+    else if ((error = change()) == 0 && ::fsync(fd) != 0) error = errno;
+  };
+  if (newSize > oldSize)
+    step([&] { return writeAll(fd, std::string(static_cast<std::size_t>(newSize - oldSize), ' '), oldSize); });
+  step([&] {
+    std::string padded = content;
+    if (oldSize > newSize) padded.append(static_cast<std::size_t>(oldSize - newSize), ' ');
+    return writeAll(fd, padded, 0);
+  });
+  if (oldSize > newSize) step([&] { return ::ftruncate(fd, newSize) == 0 ? 0 : errno; });
   if (::close(fd) != 0 && error == 0) error = errno;
   return error;
 }
@@ -125,7 +160,8 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, st
   return content;
 }
 
-std::string WriteRegularFile(const std::filesystem::path& path, const std::string& content) {
+std::string WriteRegularFile(const std::filesystem::path& path, const std::string& content,
+                             const SaveStepGate& proceed) {
   const std::filesystem::path target = linkTarget(path);
   struct stat info {};
   const bool exists = ::stat(target.c_str(), &info) == 0;
@@ -138,10 +174,11 @@ std::string WriteRegularFile(const std::filesystem::path& path, const std::strin
     if ((info.st_mode & 0222) == 0) return std::string(kWriteProtected);
     if (::access(target.c_str(), W_OK) != 0) return errorText(errno);
   }
-  const int error = replaceByRename(target, content, exists, info.st_mode & 07777, info.st_uid, info.st_gid);
+  const int error =
+      replaceByRename(target, content, exists, info.st_mode & 07777, info.st_uid, info.st_gid, proceed);
   if (error == 0) return {};
   if (exists && (error == EACCES || error == EPERM || error == EROFS)) {
-    const int inPlace = rewriteInPlace(target, content);
+    const int inPlace = rewriteInPlace(target, content, proceed);
     return inPlace == 0 ? std::string() : errorText(inPlace);
   }
   return errorText(error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -11,12 +12,19 @@ namespace tarvix {
 // could not be read, and stays empty when it does not exist.
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::string& failure);
 
+// Asked before each step of a save that changes what is on disk; false stops the save there as a kill would,
+// leaving whatever the earlier steps left. Lets a test stop a save at every moment.
+using SaveStepGate = std::function<bool()>;
+
 // Makes `content` the content of the file at `path` so that a kill or a power cut at any moment leaves the old file
-// or the new one: a temporary file beside it, synced, renamed over it, and the folder synced. A symbolic link keeps
+// or the new one: a temporary file beside it, synced, renamed over it, and the folder synced. The temporary file is
+// always made new, never opened through a link or over a file already there. A symbolic link at `path` keeps
 // pointing where it pointed (its target is written); an existing file keeps its permission bits; a file whose
 // content is already `content` is not written. A file without any write permission is refused. Where the folder does
-// not let a temporary file be made, an existing writable file is rewritten in place. Returns the reason of a
-// failure, empty on success.
-std::string WriteRegularFile(const std::filesystem::path& path, const std::string& content);
+// not let a temporary file be made, an existing writable file is rewritten in place, never cut short before the new
+// text is in it: a kill then leaves the old text, or the new one followed by blanks, which the item reader skips.
+// Returns the reason of a failure, empty on success.
+std::string WriteRegularFile(const std::filesystem::path& path, const std::string& content,
+                             const SaveStepGate& proceed = {});
 
 }  // namespace tarvix

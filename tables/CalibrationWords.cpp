@@ -186,13 +186,13 @@ void CalibrationWords::writeSection(std::string_view section, const KeyValues& k
 }
 
 void CalibrationWords::SaveGains() {
-  if (!GainsDirty) return;
+  if (!GainsDirty || ReadingsSimulated) return;
   writeSection(GainsSection, gainsSection());
   GainsDirty = false;
 }
 
 void CalibrationWords::SaveCalibValues() {
-  if (!CalibValuesDirty) return;
+  if (!CalibValuesDirty || ReadingsSimulated) return;
   writeSection(CalibValuesSection, calibValuesSection());
   CalibValuesDirty = false;
 }

@@ -42,6 +42,9 @@ class CalibrationWords {
   std::array<bool, AnaCalValueCount> AnaCalValueFromIni{};
   bool GainsDirty = false;
   bool CalibValuesDirty = false;
+  // True while the readings come from the built-in simulators: what they teach serves the rest of the run but never
+  // reaches the settings file, which keeps what real calibrations taught.
+  bool ReadingsSimulated = false;
 
   // Slope of a calibration word (0x19..0x32); 0 for any other address.
   float GetGain(int scType, std::int32_t address) const;
@@ -56,7 +59,7 @@ class CalibrationWords {
   // Start-up loaders, LoadGains first: the slopes decide which words exist.
   void LoadGains();
   void LoadCalibValues(bool& AnaCalDirty);
-  // Rewrite their section when it is dirty.
+  // Rewrite their section when it is dirty, unless the readings are simulated.
   void SaveGains();
   void SaveCalibValues();
 

@@ -17,6 +17,8 @@ constexpr std::string_view kCannotSave = "The settings could not be saved to Tar
 constexpr std::string_view kCannotRead = "The settings file Tarvix.ini could not be read: ";
 constexpr std::string_view kRunOnDefaults =
     ".\r\nThe program runs on the default settings and does not save over that file.";
+constexpr std::string_view kEmptyFile =
+    "The settings file Tarvix.ini is empty.\r\nThe program runs on the default settings.";
 constexpr std::string_view kNotKept = "\r\nNot kept:";
 
 // A control character in a name or a value would break the line structure of the file on the next save.
@@ -33,6 +35,19 @@ std::string_view trimBlanks(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(" \t");
   return text.substr(first, last - first + 1);
+}
+
+// A bare line reads back the same unless a comma cuts it, a double quote starts a quoted item, the blanks around
+// its key or value are dropped or its value is empty: such a line is written in double quotes, with each double
+// quote of it written twice.
+std::string savedLine(std::string_view key, std::string_view value) {
+  const std::string line = std::string(key) + "=" + std::string(value);
+  const bool quoted = value.empty() || line.find_first_of(",\"") != std::string::npos || trimBlanks(key) != key ||
+                      trimBlanks(value) != value;
+  if (!quoted) return line;
+  std::string text = "\"";
+  for (char c : line) text += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return text + "\"";
 }
 
 }  // namespace
@@ -166,18 +181,22 @@ void IniStore::DeleteIniSection(std::string_view section) {
 }
 
 void IniStore::storeItem(std::string_view item, bool quoted, std::string& currentSection) {
-  if (item.size() <= 2) return;
-  if (item.front() == '[' && item.back() == ']') {
+  if (item.size() > 2 && item.front() == '[' && item.back() == ']') {
     currentSection = trimBlanks(item.substr(1, item.size() - 2));
     return;
   }
   if (currentSection.empty()) return;
   const auto p = item.find('=');
   if (p == std::string_view::npos || p == 0) return;
+  // A quoted line is taken as written, the way a save quotes a line that would not read back otherwise; a bare
+  // line loses the blanks around its key and value, and is skipped when its value is empty.
+  if (quoted) {
+    SetIniValue(currentSection, item.substr(0, p), item.substr(p + 1));
+    return;
+  }
   const std::string_view key = trimBlanks(item.substr(0, p));
   const std::string_view value = trimBlanks(item.substr(p + 1));
-  // An empty value survives only quoted, the way a save writes it; a bare "key=" is skipped.
-  if (!key.empty() && (!value.empty() || quoted)) SetIniValue(currentSection, key, value);
+  if (!key.empty() && !value.empty()) SetIniValue(currentSection, key, value);
 }
 
 void IniStore::LoadIniFile() {
@@ -189,9 +208,16 @@ void IniStore::LoadIniFile() {
   if (auto reader = ItemReader::Open(FilePath(), failure)) {
     const bool alreadyHolding = holdingCapacityMessages_;
     if (!alreadyHolding) HoldCapacityMessages();
+    reader->AcceptDoubledQuotes();
     std::string currentSection;
-    while (auto item = reader->ReadItem()) storeItem(*item, reader->LastItemQuoted(), currentSection);
+    bool anyItem = false;
+    while (auto item = reader->ReadItem()) {
+      anyItem = true;
+      storeItem(*item, reader->LastItemQuoted(), currentSection);
+    }
     if (!alreadyHolding) ShowHeldCapacityMessages();
+    // The settings once saved in it are gone: the operator must know before calibrating on the defaults.
+    if (!anyItem) platform_.MsgBox(kEmptyFile, MsgBoxIcon::Critical, MsgBoxButtons::OK, kProblemTitle);
   } else if (!failure.empty()) {
     fileUnreadable_ = true;
     platform_.MsgBox(std::string(kCannotRead) + failure + std::string(kRunOnDefaults), MsgBoxIcon::Critical,
@@ -200,16 +226,13 @@ void IniStore::LoadIniFile() {
   IniDirty = false;
 }
 
-// A line the item reader would cut at a comma, or drop for its empty value, is written in double quotes.
 std::string IniStore::savedText() const {
   std::string content;
   for (const Section& sec : sections_) {
     content += "[" + sec.name + "]\r\n";
     for (int k = sec.first; k < sec.first + sec.count; ++k) {
       const Key& key = keys_[static_cast<std::size_t>(k)];
-      const std::string line = key.name + "=" + key.value;
-      const bool quoted = key.value.empty() || key.value.find(',') != std::string::npos;
-      content += (quoted ? "\"" + line + "\"" : line) + "\r\n";
+      content += savedLine(key.name, key.value) + "\r\n";
     }
   }
   return content;

@@ -34,9 +34,10 @@ class IniStore {
   std::string GetIniKeyName(std::string_view section, int i) const;
   void DeleteIniSection(std::string_view section);
 
-  // Empties the store and fills it from the file. A missing file leaves it empty silently; a file that exists but
-  // cannot be read leaves it empty too, is named to the operator with the reason, and is never saved over in this
-  // run, so that the learned values in it survive.
+  // Empties the store and fills it from the file. A missing file leaves it empty silently; an empty file (nothing in
+  // it but blanks) is named to the operator. A file that exists but cannot be read leaves the store empty too, is
+  // named to the operator with the reason, and is never saved over in this run, so that the learned values in it
+  // survive.
   void LoadIniFile();
   // Writes the whole store when writing is enabled and the store is unsaved. The old file is replaced only by a
   // complete new one (or, where its folder is read-only, rewritten in place); a file whose bytes are already those

@@ -137,6 +137,26 @@ TEST_F(QuitTest, LearnedValuesChangedInTheRunAreSaved) {
   EXPECT_NE(text.str().find("DC.19=1.25"), std::string::npos) << text.str();
 }
 
+// Simulated readings teach the model too (Temp.1A 11.3 became 1.17, DC.19's word moved): none of it may replace
+// what real calibrations taught, while the session's other settings are saved as usual.
+TEST_F(QuitTest, ASimulatedSessionLeavesTheLearnedValuesOfRealCalibrations) {
+  ConnectSimulated(0x0001);
+  auto& words = program.tables().CalibWords;
+  words.SetGain(7, 0x1A, 1.17f);
+  words.SetCalValue(0, 0x19, "1234");
+  words.StoreAnaCalImage(program.tables().SelectedMeterKind, std::string(40, 'F'));  // written at once
+  auto& settings = program.tables().Settings;
+  settings.QDTarget = "1.5";
+  settings.SaveQuasiDiode();
+  Quit();
+  std::ifstream ini(platform.Directory / "Tarvix.ini");
+  std::stringstream text;
+  text << ini.rdbuf();
+  for (const char* kept : {"Temp.1A=11.3\r\n", "DC.19=52A7\r\n", "AN.VO=00480048\r\n", "QDTarget=1.5\r\n"})
+    EXPECT_NE(text.str().find(kept), std::string::npos) << kept << " missing from\n" << text.str();
+  EXPECT_EQ(words.GetGain(7, 0x1A), 1.17f) << "the session itself goes on with what it learned";
+}
+
 // Quit saves two sections; a settings file that cannot be written is one failure for the operator, not two.
 TEST_F(QuitTest, AFailedSaveAtQuitGivesOneMessage) {
   auto& words = program.tables().CalibWords;

@@ -7,8 +7,9 @@
 namespace tarvix {
 namespace {
 
-std::vector<std::string> allItems(std::string content) {
+std::vector<std::string> allItems(std::string content, bool doubledQuotes = false) {
   ItemReader reader(std::move(content));
+  if (doubledQuotes) reader.AcceptDoubledQuotes();
   std::vector<std::string> items;
   while (auto item = reader.ReadItem()) items.push_back(*item);
   return items;
@@ -41,6 +42,25 @@ TEST(ItemReaderTest, ItemsEndAtCommasAndLineEnds) {
       {"only line ends", "\r\n\r\n\n", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(allItems(c.in), c.out) << c.name;
+}
+
+// The settings file writes a double quote of a quoted key or value twice; the other files keep the plain rule.
+TEST(ItemReaderTest, DoubledQuotesStandForOneOnlyWhereAccepted) {
+  const struct {
+    const char* name;
+    std::string in;
+    Items plain;
+    Items accepted;
+  } cases[] = {
+      {"doubled inside", "\"a\"\"b\",c", {"a", "c"}, {"a\"b", "c"}},
+      {"doubled at the end", "\"k=x,\"\"\"\r\nd", {"k=x,", "d"}, {"k=x,\"", "d"}},
+      {"empty quoted item", "\"\",x", {"", "x"}, {"", "x"}},
+      {"single quote closes", "\"a\"b,c", {"a", "c"}, {"a", "c"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(allItems(c.in), c.plain) << c.name;
+    EXPECT_EQ(allItems(c.in, true), c.accepted) << c.name;
+  }
 }
 
 TEST(ItemReaderTest, BytesPassUnchanged) {

@@ -73,6 +73,40 @@ TEST_F(IniStoreTest, FileIsReadItemByItem) {
   }
 }
 
+// Keys and values that only a hand-edited or older file brings in: each is saved so that the next start reads back
+// the same key with the same value.
+TEST_F(IniStoreTest, EveryKeyAndValueReadsBackAsSaved) {
+  const struct {
+    const char* name;
+    std::string key;
+    std::string value;
+  } cases[] = {
+      {"comma in the key", "a,b", "1"},
+      {"comma in the value", "c", "1,5"},
+      {"double quote in the key", "k\"x", "2"},
+      {"key starting with a double quote", "\"q", "3"},
+      {"double quotes in the value", "d", "say \"hi\""},
+      {"double quote and comma", "e", "a\",b"},
+      {"value of two double quotes", "f", "\"\""},
+      {"leading blanks", "g", "  v"},
+      {"trailing blanks", "h", "v  "},
+      {"one-character key, empty value", "i", ""},
+      {"blank value", "j", " "},
+      {"blanks around the key", " key ", "4"},
+      {"bare line", "plain", "v"},
+  };
+  for (const auto& c : cases) ASSERT_TRUE(store.SetIniValue("s", c.key, c.value)) << c.name;
+  savedStore();
+  IniStore next{platform, platform.Directory};
+  next.LoadIniFile();
+  ASSERT_EQ(next.GetIniKeyCount("s"), static_cast<int>(std::size(cases))) << readFile();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(next.GetIniKeyName("s", static_cast<int>(i)), cases[i].key) << cases[i].name;
+    EXPECT_EQ(next.GetIniValue("s", cases[i].key), cases[i].value) << cases[i].name;
+  }
+  EXPECT_NE(readFile().find("\r\nplain=v\r\n"), std::string::npos) << "a line that reads back bare stays bare";
+}
+
 TEST_F(IniStoreTest, FreshlyLoadedStoreCountsAsSaved) {
   writeFile("Tarvix.ini", "[a]\r\nk=1\r\n");
   store.IniDirty = true;

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "tests/support/DecimalCommaLocale.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/tables/FirstStartSections.h"
 #include "tests/tables/TablesTestSupport.h"
 
@@ -27,26 +26,8 @@ class SettingsFileFaultsTest : public testing::TablesFixture {
   }
   fs::perms permsOf(const fs::path& path) { return fs::status(path).permissions(); }
 
-  // Permission bits do not stop root: a check that needs them runs in a child process of an ordinary user, with the
-  // program folder given `folder` permissions for the check.
   void asOrdinaryUser(fs::perms folder, const std::function<void()>& check) {
-    fs::permissions(platform.Directory, folder);
-    if (::geteuid() != 0) {
-      check();
-      fs::permissions(platform.Directory, fs::perms::owner_all);
-      return;
-    }
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-      if (dropped) check();
-      ::_exit(dropped && !HasFailure() ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the check as an ordinary user failed";
-    fs::permissions(platform.Directory, fs::perms::owner_all);
+    testing::AsOrdinaryUser(platform.Directory, folder, check);
   }
 };
 
@@ -88,6 +69,21 @@ TEST_F(SettingsFileFaultsTest, AnUnreadableSettingsFileIsNeverReplacedByTheDefau
   });
   fs::permissions(platform.Directory / "Tarvix.ini", fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(readFile(), learned);
+}
+
+// An empty file where settings were saved (a save killed halfway used to leave one) means every learned value is
+// gone: the operator is told once, and the defaults are saved in its place.
+TEST_F(SettingsFileFaultsTest, AnEmptySettingsFileIsSaidOnce) {
+  for (const char* content : {"", "\r\n  \r\n"}) {
+    writeFile("Tarvix.ini", content);
+    platform.MessageBoxes.clear();
+    Tables& t = start();
+    EXPECT_EQ(onlyBox(), "The settings file Tarvix.ini is empty.\r\nThe program runs on the default settings.");
+    EXPECT_EQ(t.Comms.CalPort, 2);
+    platform.MessageBoxes.clear();
+    start();
+    EXPECT_TRUE(platform.MessageBoxes.empty());
+  }
 }
 
 TEST_F(SettingsFileFaultsTest, OlderFilesThatAreNoRegularFilesAreSkipped) {

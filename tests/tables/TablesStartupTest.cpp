@@ -117,7 +117,8 @@ TEST_F(TablesStartupTest, DamagedSettingsFilesGiveDefaultsOrTheUsableValues) {
     EXPECT_EQ(t.Settings.SFNames[0], "kpz1.dpm") << c.name;
     t.CurrentSCType = 0;
     EXPECT_EQ(t.Plans.FilterForButton(2), "00108") << c.name;
-    EXPECT_TRUE(platform.MessageBoxes.empty()) << c.name;
+    EXPECT_EQ(platform.MessageBoxes.size(), c.file.empty() ? 1u : 0u) << c.name << ": only an empty file is said";
+    platform.MessageBoxes.clear();
   }
 }
 
