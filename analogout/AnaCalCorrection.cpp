@@ -13,6 +13,16 @@ constexpr double kVoltageStep = 0.15625;   // mV of output per count of a voltag
 constexpr double kCurrentStep = 0.3125;    // uA per count of a current offset word, also mV at -10 V
 constexpr float kWordMax = 65535.0f;
 
+template <typename Number>
+std::optional<Number> parseTyped(const std::string& text) {
+  if (text.empty() || text.front() == '+') return std::nullopt;
+  Number value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
 // The decimal text of a bound: they are whole numbers.
 std::string boundText(float v) { return std::to_string(static_cast<long long>(v)); }
 
@@ -107,13 +117,8 @@ AnaCalClamp ClampCalWord(float value, const std::string& name) {
           name + " Correction Overflow"};
 }
 
-std::optional<float> ParseAnaReading(const std::string& text) {
-  if (text.empty() || text.front() == '+') return std::nullopt;
-  float value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
+std::optional<float> ParseAnaReading(const std::string& text) { return parseTyped<float>(text); }
+
+std::optional<double> ParseForcedReading(const std::string& text) { return parseTyped<double>(text); }
 
 }  // namespace tarvix

@@ -41,5 +41,8 @@ AnaCalClamp ClampCalWord(float value, const std::string& name);
 // A typed reading: the number the whole text makes ("12", "-0.5", ".5"), nullopt for anything else (an empty
 // text, a lone "-" or ".", a second sign or point).
 std::optional<float> ParseAnaReading(const std::string& text);
+// A reading to force, under the same rule but in double: a whole number of up to 24 bits plus its fraction is
+// more than a single holds ("2097153.4" would round to 2097154).
+std::optional<double> ParseForcedReading(const std::string& text);
 
 }  // namespace tarvix

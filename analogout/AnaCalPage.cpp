@@ -481,8 +481,9 @@ void AnaCalPage::txtMeterVal_KeyPress(int& keyAscii) {
   const int key = keyAscii;
   if ((key >= '0' && key <= '9') || key == forms::TextBox::KeyBackspace || key == '-' || key == '.') return;
   keyAscii = 0;
-  if (key != forms::TextBox::KeyEnter || transferring() || !AnaVerifyMode) return;
-  const std::optional<float> typed = ParseAnaReading(txtMeterVal->Text());
+  // An empty box has nothing to force.
+  if (key != forms::TextBox::KeyEnter || transferring() || !AnaVerifyMode || txtMeterVal->Text().empty()) return;
+  const std::optional<double> typed = ParseForcedReading(txtMeterVal->Text());
   if (!typed) {
     refuseValue("\"" + txtMeterVal->Text() + "\" is not a number", "Value Out of Range");
     txtMeterVal->setText("");

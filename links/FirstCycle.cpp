@@ -126,7 +126,7 @@ int FirstCycle::CollectFirstCycleData() {
 int FirstCycle::CollectFirstCycleRecords(int n) {
   FCRecords.clear();
   int kept = 0;
-  int timeoutStatus = TimeoutStatus;
+  bool skipped = false;  // bytes or records were passed over while looking for the mark
   Platform& platform = waits_.platform();
   const std::int32_t start = platform.Tick();
   std::size_t at = 0;  // characters of FCInputBuffer already dealt with
@@ -139,7 +139,11 @@ int FirstCycle::CollectFirstCycleRecords(int n) {
     // Looked at on every pass, not only while waiting for input: a meter that floods the line with bytes that
     // are no records must not hold the collection, nor a Cancel, beyond the time-out.
     if (cancelled()) return finish(CancelledStatus);
-    if (TickElapsed(start, platform.Tick()) >= CollectTimeoutMs) return finish(timeoutStatus);
+    // Once a record with the mark was taken the stream was synchronised: whatever was skipped before it, the
+    // meter then fell silent.
+    if (TickElapsed(start, platform.Tick()) >= CollectTimeoutMs) {
+      return finish(skipped && !FCSynced ? NoSyncStatus : TimeoutStatus);
+    }
     if (FCInputBuffer.size() - at < kBufferedForRecord) {
       FCInputBuffer.erase(0, at);
       at = 0;
@@ -153,14 +157,14 @@ int FirstCycle::CollectFirstCycleRecords(int n) {
         FCRecords.append(record);
         ++kept;
       } else {
-        timeoutStatus = NoSyncStatus;
+        skipped = true;
       }
       at += kRecordLength;
     } else {
       // Not at a record boundary: one character is dropped to find it again. Before the stream was
       // synchronised, bytes that never line up into a record are a failure to synchronise, not silence.
       ++at;
-      if (!FCSynced) timeoutStatus = NoSyncStatus;
+      skipped = true;
     }
   }
   return finish(CollectedStatus);

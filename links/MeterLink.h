@@ -37,6 +37,10 @@ class MeterLink {
   static constexpr std::string_view NoPassThroughText = "No calibrator link for the meter on its pass-through port";
   // A repetition that gets no usable answer for this long gives up with "".
   static constexpr std::int32_t RepeatLimitMs = 30000;
+  // Why a reading gave up, as the pages say it: a meter that never answered sends the operator to the cable; one
+  // that answered only with displays that hold no number (dashes for an overload or an open input) to the input.
+  static constexpr std::string_view SilentMeterText = "No reading from the meter";
+  static constexpr std::string_view NoNumberText = "The meter shows no number (overload or open input?)";
 
   MeterLink(Platform& platform, Waits& waits, LinkFlags& flags, const CommsSettings& comms, SerialPort& comDPM,
             OutputPanel& panel, MeterPassThrough* passThrough);
@@ -48,6 +52,7 @@ class MeterLink {
   std::string UnitAddress{MeterUnit};  // MeterUnit, or SwitchUnit while the switch is set
   std::string MeterReplyBuffer;   // the reply being assembled; in simulation the simulator's last answer
   std::string MeterError;         // why the last EstablishMeter failed, for the set-up page
+  bool ReadingShowedNoNumber = false;  // the last reading gave up on displays without a number, not on silence
 
   // What is known of the meter.
   int IdentifiedMeterKind = -1;  // 1 DPM, 2 WtMtr, 3 CTR, -1 not identified
@@ -102,6 +107,8 @@ class MeterLink {
   std::string ReadMeterDisplay();   // trimmed display text, "" when the meter did not answer
   std::string ReadMeterReading();   // a display text with ".", "" when cancelled or none came in time
   std::string ReadMeterCounts();    // the reading without its first "."
+  // What the pages say when the last reading gave "" (other than by a cancel).
+  std::string_view NoReadingText() const { return ReadingShowedNoNumber ? NoNumberText : SilentMeterText; }
 
   // Identity and configuration words.
   std::string ReadRangeCode();  // "00" when the word did not come back

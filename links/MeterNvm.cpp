@@ -157,10 +157,16 @@ std::string MeterLink::ReadMeterDisplay() {
 std::string MeterLink::ReadMeterReading() {
   const std::int32_t start = platform_.Tick();
   std::string reading;
+  bool answered = false;
+  ReadingShowedNoNumber = false;
   while (!flags_.CancelRequested) {
     reading = ReadMeterDisplay();
     if (looksLikeReading(reading)) break;
-    if (TickElapsed(start, platform_.Tick()) >= RepeatLimitMs) return {};
+    answered = answered || !reading.empty();
+    if (TickElapsed(start, platform_.Tick()) >= RepeatLimitMs) {
+      ReadingShowedNoNumber = answered;
+      return {};
+    }
   }
   return flags_.CancelRequested ? std::string() : reading;
 }

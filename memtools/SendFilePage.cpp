@@ -22,7 +22,7 @@ constexpr std::int32_t kReadingIntervalMs = 500;
 constexpr const char* kExtendedQuestion = "This meter will be initialized as an EXTENDED Meter.";
 constexpr const char* kExtendedTitle = "Extended Meter";
 constexpr const char* kNotThisTab = "Specified file does not apply to ";
-constexpr const char* kNoReadingText = "The meter gives no reading\r\nClick \"OK\" to end the test";
+constexpr const char* kEndTheTest = "\r\nClick \"OK\" to end the test";  // after the meter link's reason
 
 // NVM places of the image's parts, as 0-based character runs.
 constexpr int kRD0Top = 0x1D;
@@ -303,7 +303,7 @@ void SendFilePage::runTest() {
   // The loop also ends when the meter stops answering: the operator must not take the last reading for a live one.
   if (phase_ == Phase::Testing) {
     lblSFReading(1).setCaption("");
-    showStatusLine(kNoReadingText, colours::Red);
+    showStatusLine(std::string(meter_.NoReadingText()) + kEndTheTest, colours::Red);
   }
 }
 

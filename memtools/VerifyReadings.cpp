@@ -12,7 +12,7 @@ constexpr int kFirstSingleRecord = 19;
 
 constexpr const char* kTryAgain = "\r\nClick \"Ready\" to try this range again";
 constexpr const char* kCalibratorSilentText = "The calibrator did not confirm its output";
-constexpr const char* kNoReadingText = "No reading from the meter: nothing was stored";
+constexpr const char* kNothingStored = ": nothing was stored";  // after the meter link's reason
 constexpr const char* kNoDigitsText = "The meter's reading has no digits: nothing was stored";
 constexpr const char* kNotStoredText = "The reading could not be stored in the file";
 
@@ -56,7 +56,7 @@ void VerifyPage::cmdVfyOK_Click() {
     return;
   }
   if (reading.empty()) {
-    abandonReading(std::string(kNoReadingText) + kTryAgain);
+    abandonReading(std::string(meter_.NoReadingText()) + kNothingStored + kTryAgain);
     return;
   }
   if (!hasDigits(reading)) {

@@ -34,13 +34,13 @@ struct MessageStyle {
   forms::Colour box;
 };
 
-// By RangeCalMessage state.
+// By RangeCalMessage state; the no-reading message follows the meter link's reason.
 constexpr MessageStyle kMessages[] = {
     {"Set jumpers and apply input\r\nas shown, then click \"Ready\"", colours::Cyan},
     {"Click \"Stop\" to stop calibrating this range", colours::Cyan},
     {"Click \"Repeat\" to repeat this range", colours::Cyan},
     {"Required correction exceeds allowable range", colours::Red},
-    {"No reading from the meter\r\nClick \"Repeat\" to try again", colours::Red},
+    {"\r\nClick \"Repeat\" to try again", colours::Red},
     {"The meter's reading has no digits\r\nClick \"Repeat\" to try again", colours::Red},
     {"The calibrator did not confirm its output\r\nClick \"Repeat\" to try again", colours::Red},
     {"The meter's calibration word is unreadable\r\nClick \"Repeat\" to try again", colours::Red},
@@ -176,7 +176,9 @@ void RangeCalibrationPage::lockPage() {
 void RangeCalibrationPage::ShowRangeCalMessage(int state) {
   if (state < 0 || state >= static_cast<int>(std::size(kMessages))) return;
   const MessageStyle& message = kMessages[state];
-  ShowInstructionLine(main_.lblInst(0), main_.shpInst(0), message.text, message.box,
+  std::string text = message.text;
+  if (state == NoReadingMessage) text.insert(0, meter_.NoReadingText());
+  ShowInstructionLine(main_.lblInst(0), main_.shpInst(0), text, message.box,
                       {0, 0, main_.fraInputs.Left() - frmTarvix::PageLeft, kInstructionBand});
 
   forms::Label& note = main_.lblInst(1);

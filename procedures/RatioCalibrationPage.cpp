@@ -79,8 +79,8 @@ const InstructionStyle kInstructions[] = {
      5560, 720, 6220, 5550, 780, colours::Cyan, 10, false},
     {"Required correction exceeds allowable range", 5810, 300, 5400, 5710, 460, colours::Red, 12, false},
     {"", 5640, 620, 4740, 5590, 700, colours::Cyan, 12, true},
-    {"No reading from the meter: nothing was written.\r\nCheck all connections and try again.", 5640, 0, 0, 5590,
-     0, colours::Red, 12, false},
+    {": nothing was written.\r\nCheck all connections and try again.", 5640, 0, 0, 5590, 0, colours::Red, 12,
+     false},  // after the meter link's reason
     {"The calibrator did not confirm its output.\r\nCheck all connections and try again.", 5640, 0, 0, 5590, 0,
      colours::Red, 12, false},
     {"The meter's ratio words could not be read.\r\nClick \"Cancel\", then \"Ratio\" to read them again.", 5640,
@@ -469,9 +469,13 @@ void RatioCalibrationPage::ShowRatioInstruction(int code) {
   label.setFontSize(style.fontSize);
   const bool measured = style.labelWidth == 0;
   label.setAutoSize(measured);
-  label.setCaption(code == SelectInstruction ? "Click \"Select\" to store highlighted value\r\nof " + SelectRegister +
-                                                   " in Nonvolatile Memory."
-                                             : style.text);
+  std::string caption = style.text;
+  if (code == SelectInstruction) {
+    caption = "Click \"Select\" to store highlighted value\r\nof " + SelectRegister + " in Nonvolatile Memory.";
+  } else if (code == NoReadingInstruction) {
+    caption.insert(0, meter_.NoReadingText());
+  }
+  label.setCaption(caption);
   const forms::Twips width = measured ? label.Width() : style.labelWidth;
   const forms::Twips height = measured ? label.Height() : style.labelHeight;
   const forms::Twips boxHeight = measured ? height + 80 : style.boxHeight;

@@ -52,7 +52,7 @@ const MessageStyle kRunStyles[] = {
     {std::string("Click \"Repeat\" to make another calibration trial.\r\n") + kChangeLimits, colours::Cyan},
     {"Calculated gain or offset exceeds allowable range.", colours::Red},
     {"Low reading is greater than or equal to high reading.\r\nCheck all connections and try again.", colours::Red},
-    {"No reading from the meter.\r\nCheck all connections and try again.", colours::Red},
+    {".\r\nCheck all connections and try again.", colours::Red},  // after the meter link's reason
     {"The calibrator did not confirm its output.\r\nCheck all connections and try again.", colours::Red},
     {"The meter's calibration value could not be read.\r\nCheck the meter's connection, then click \"Ready\".",
      colours::Red},
@@ -279,7 +279,9 @@ void VFCalibrationPage::showVFMessage(int state, bool moveFocus) {
 
   const forms::Twips drawings = main_.fraInputs.Left() > 0 ? main_.fraInputs.Left() - frmTarvix::PageLeft
                                                             : main_.fraCalib(CalibPage).Width();
-  ShowInstructionLine(label, box, style->text, style->box, {0, 0, drawings, kInstructionBand});
+  std::string text = style->text;
+  if (state == NoReadingMessage) text.insert(0, meter_.NoReadingText());
+  ShowInstructionLine(label, box, text, style->box, {0, 0, drawings, kInstructionBand});
   cmdVFRdyRpt.setEnabled(readyOffered);
   if (moveFocus) focus->SetFocus();
 }

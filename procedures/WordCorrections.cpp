@@ -10,8 +10,8 @@ namespace {
 
 // The ratio formulas' constants: the meter's offset scale between the two excitations, and the offset the gain
 // word is taken against.
-constexpr float kRatioOffsetScale = 10534804.5f;
-constexpr float kRatioGainOffset = 229869.0f;
+constexpr double kRatioOffsetScale = 10534804.5;
+constexpr double kRatioGainOffset = 229869.0;
 
 WordCorrection clampedWord(double value, double lowest, double highest) {
   WordCorrection c;
@@ -101,20 +101,22 @@ WordCorrection AdjustCurrentSource(std::int32_t calIsrc, double desiredCounts, d
   return clampedWord(static_cast<double>(calIsrc + step), 0, 65535);
 }
 
-WordCorrection CorrectRatioOffset(double calBgnd, double r0, double r1) {
-  const float divisor = static_cast<float>(5.5 * r0 - 11.0 * r1);
-  if (divisor == 0.0f || !std::isfinite(divisor)) return {};
-  const float delta = kRatioOffsetScale * static_cast<float>(r1 - r0) / divisor;
+WordCorrection CorrectRatioOffset(float calBgnd, float r0, float r1) {
+  // The formula runs in double (the scale has a fraction a float cannot hold); delta and the word's value are
+  // singles, and the word is rounded from the single.
+  const double divisor = 5.5 * r0 - 11.0 * static_cast<double>(r1);
+  if (divisor == 0.0 || !std::isfinite(divisor)) return {};
+  const auto delta = static_cast<float>(kRatioOffsetScale * (static_cast<double>(r1) - r0) / divisor);
   return clampedWord(calBgnd - delta, -32768, 32767);
 }
 
-WordCorrection CorrectRatioGain(double calBrdn, double referenceReading, double reading) {
-  if (reading == 0.0) return {};
-  const auto d = static_cast<float>(referenceReading);
-  const auto r = static_cast<float>(reading);
-  const float a = d / r * static_cast<float>(calBrdn);
-  const float b = (d - r) / r * kRatioGainOffset;
-  return clampedWord(static_cast<double>(b) + static_cast<double>(a), 0, 65535);
+WordCorrection CorrectRatioGain(float calBrdn, float referenceReading, float reading) {
+  if (reading == 0.0f) return {};
+  const double d = referenceReading;
+  const double r = reading;
+  const auto a = static_cast<float>(d / r * calBrdn);
+  const auto b = static_cast<float>((d - r) / r * kRatioGainOffset);
+  return clampedWord(b + a, 0, 65535);
 }
 
 namespace {

@@ -51,11 +51,12 @@ WordCorrection AdjustCurrentSource(std::int32_t calIsrc, double desiredCounts, d
 
 // --- Ratio offset and gain ------------------------------------------------------------------------------------
 
+// The ratio words' values are singles, and so is their Value: the next trial builds on the same fraction.
 // CALBGND from the readings at +11 V (r0) and at +5.5 V (r1): the offset that makes the reading independent of
 // the excitation. Held within -32768..32767.
-WordCorrection CorrectRatioOffset(double calBgnd, double r0, double r1);
+WordCorrection CorrectRatioOffset(float calBgnd, float r0, float r1);
 // CALBRDN from the reading at +10 V against the reference reading. Held within 0..65535.
-WordCorrection CorrectRatioGain(double calBrdn, double referenceReading, double reading);
+WordCorrection CorrectRatioGain(float calBrdn, float referenceReading, float reading);
 
 // --- Quasi-diode gain and offset ------------------------------------------------------------------------------
 

@@ -125,6 +125,36 @@ TEST_F(AnaCalPageTest, ReadingsThatAreNoNumberOrOutOfRangeAreRefusedAndWriteNoth
   EXPECT_TRUE(page.txtRead->HasFocus());
 }
 
+// "Set Meter To" forces the typed number itself, however many digits it has; Enter in an empty box does nothing.
+TEST_F(AnaCalPageTest, SetMeterToForcesTheTypedNumberAndAnEmptyBoxNothing) {
+  OpenTabEmulated(DpmIdentity);
+  ConfirmPrompts();
+  StartStep(InitNvmemButton);
+  ASSERT_TRUE(page.optCalVfy(1).UserClick());
+  const struct {
+    const char* typed;
+    const char* shown;
+    std::uint32_t forced;  // the meter's forced-reading bytes 0x8F..0x8D
+  } cases[] = {
+      {"2097153.4", "2097153", 0x200001},
+      {"-2097152.6", "-2097153", 0xDFFFFF},
+  };
+  const auto forcedBytes = [this] {
+    return static_cast<std::uint32_t>(meter.Byte(0x8F) << 16 | meter.Byte(0x8E) << 8 | meter.Byte(0x8D));
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(page.txtMeterVal->UserTypeText(c.typed));
+    ASSERT_TRUE(page.txtMeterVal->UserType(forms::TextBox::KeyEnter));
+    EXPECT_EQ(page.lblMeter(5).Caption(), c.shown) << c.typed;
+    EXPECT_EQ(forcedBytes(), c.forced) << c.typed;
+  }
+  const auto commands = meter.Commands().size();
+  ASSERT_TRUE(page.txtMeterVal->UserType(forms::TextBox::KeyEnter));
+  EXPECT_EQ(meter.Commands().size(), commands);
+  EXPECT_EQ(page.lblMeter(5).Caption(), "-2097153");
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
+}
+
 TEST_F(AnaCalPageTest, AGainBeyondTheWordIsClampedWithTheOverflowNotice) {
   OpenTabEmulated(DpmIdentity);
   ConfirmPrompts();

@@ -54,10 +54,25 @@ TEST_F(FirstCycleCollectionTest, SilenceIsATimeOut) {
   EXPECT_LE(ms, FirstCycle::CollectTimeoutMs + 1000);
 }
 
+// Synchronised is synchronised: what was skipped before the mark does not make the silence after it a failure to
+// synchronise.
 TEST_F(FirstCycleCollectionTest, AMeterThatStopsAfterTheMarkIsATimeOut) {
-  meterPort().Deliver("!\x01\x02\x03\xFF" "#\x04\x05\x06\xFF" "#\x07\x08"s, 20);
-  EXPECT_EQ(Collect(4).first, FirstCycle::TimeoutStatus);
-  EXPECT_EQ(fc.FCRecords, "!\x01\x02\x03#\x04\x05\x06"s);
+  const struct {
+    const char* name;
+    std::string stream;
+  } cases[] = {
+      {"from the mark", "!\x01\x02\x03\xFF" "#\x04\x05\x06\xFF" "#\x07\x08"s},
+      {"mid-record, then a record without the mark", "\x12\xFF" "ab" "#\x0A\x0B\x0C\xFF"
+                                                     "!\x01\x02\x03\xFF" "#\x04\x05\x06\xFF" "#\x07\x08"s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fc.FCInputBuffer.clear();
+    fc.FCSynced = false;
+    meterPort().Deliver(c.stream, 20);
+    EXPECT_EQ(Collect(4).first, FirstCycle::TimeoutStatus);
+    EXPECT_EQ(fc.FCRecords, "!\x01\x02\x03#\x04\x05\x06"s);
+  }
 }
 
 // Records keep coming but none begins with "!": the call ends at its time-out all the same, however busy the line.

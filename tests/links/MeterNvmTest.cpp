@@ -248,6 +248,30 @@ TEST_F(MeterNvmTest, ReadingGivesUpAfter30SecondsWithoutAPoint) {
   EXPECT_LT(platform.Now(), MeterLink::RepeatLimitMs + 10);
 }
 
+// A meter that answers with dashes is overloaded or has an open input; only a silent one points at the cable.
+TEST_F(MeterNvmTest, AReadingThatGivesUpSaysWhetherTheMeterAnswered) {
+  const struct {
+    const char* display;
+    bool silent;
+    std::string_view said;
+  } cases[] = {
+      {"-.----", false, MeterLink::NoNumberText},
+      {"OL", false, MeterLink::NoNumberText},
+      {"", true, MeterLink::SilentMeterText},
+  };
+  for (const auto& c : cases) {
+    emulator.DisplayText = c.display;
+    emulator.Silent = c.silent;
+    EXPECT_EQ(meter.ReadMeterReading(), "") << c.display;
+    EXPECT_EQ(meter.NoReadingText(), c.said) << c.display;
+  }
+  // A reading that comes clears what the last failure said.
+  emulator.Silent = false;
+  emulator.DisplayText = "1.0000";
+  EXPECT_EQ(meter.ReadMeterReading(), "1.0000");
+  EXPECT_FALSE(meter.ReadingShowedNoNumber);
+}
+
 TEST_F(MeterNvmTest, CancelledReadingIsEmptyEvenWhenOneArrived) {
   emulator.DisplayText = "1.0000";
   platform.After(emulator.ReplyDelayMs, [&] { flags.CancelRequested = true; });  // as the reading arrives

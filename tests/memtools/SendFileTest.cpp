@@ -343,7 +343,7 @@ TEST_F(SendFilePageFixture, SilentMeterDuringTheTestIsSaidInRed) {
   ASSERT_TRUE(page.cmdSendFile.UserClick());
   meter.Silent = true;
   ASSERT_TRUE(page.cmdSendFile.UserClick());
-  EXPECT_EQ(Status(), "The meter gives no reading\r\nClick \"OK\" to end the test");
+  EXPECT_EQ(Status(), "No reading from the meter\r\nClick \"OK\" to end the test");
   EXPECT_EQ(StatusBox(), colours::Red);
   EXPECT_EQ(page.lblSFReading(1).Caption(), "");
   EXPECT_TRUE(calibrator.Operating);

@@ -107,8 +107,9 @@ TEST_F(VerifyFaultsTest, ReadingsThatAreNoNumberOrDoNotFitAreNeverCut) {
       EXPECT_EQ(Contents(TempFile()).substr(0, 6), c.stored);
       ASSERT_TRUE(page.cmdVfyCancel.UserClick());
     } else {
-      // A display without digits is no reading.
-      EXPECT_EQ(Instruction(), std::string("No reading from the meter: nothing was stored") + kTryAgain);
+      // A display without digits is no reading, and not the cable's fault.
+      EXPECT_EQ(Instruction(),
+                std::string("The meter shows no number (overload or open input?): nothing was stored") + kTryAgain);
       EXPECT_EQ(InstructionBox(), colours::Red);
       EXPECT_EQ(Contents(TempFile()).substr(0, 6), " +0000");  // the last one stored stays
     }

@@ -7,6 +7,8 @@ using Cells = std::vector<std::string>;
 using Lines = std::vector<std::string>;
 
 constexpr const char* kNoReadingText = "No reading from the meter\r\nClick \"Repeat\" to try again";
+constexpr const char* kNoNumberText =
+    "The meter shows no number (overload or open input?)\r\nClick \"Repeat\" to try again";
 constexpr const char* kCalibratorText = "The calibrator did not confirm its output\r\nClick \"Repeat\" to try again";
 constexpr const char* kUnreadableText = "The meter's calibration word is unreadable\r\nClick \"Repeat\" to try again";
 constexpr const char* kNotComputableText = "No calibration word fits this reading\r\nClick \"Repeat\" to try again";
@@ -84,7 +86,8 @@ TEST_F(RangeCalibrationFaultsTest, MeterFallingSilentInTheLiveReadingStillLetsTh
   EXPECT_EQ(main.CurrentButton, 3);  // accepted: on to the next step
 }
 
-// A display without digits is no reading: the read fails and nothing is computed.
+// A display without digits is no reading: the read fails, nothing is computed, and the page says the meter shows
+// no number rather than sending the operator to the cable.
 TEST_F(RangeCalibrationFaultsTest, AReadingWithoutDigitsComputesNothing) {
   ConnectEmulated(0x0002);
   meter.Display = [](const std::array<std::uint16_t, 256>&) { return std::string("--.---"); };
@@ -92,7 +95,7 @@ TEST_F(RangeCalibrationFaultsTest, AReadingWithoutDigitsComputesNothing) {
   Cells row;
   WhenFailed(1, [&] {
     row = RowCells(1);
-    EXPECT_EQ(Instruction(), kNoReadingText);
+    EXPECT_EQ(Instruction(), kNoNumberText);
     EXPECT_TRUE(OutputInStandby());
     EXPECT_FALSE(page.cmdAccept.Enabled());
     page.cmdStopReset.UserClick();

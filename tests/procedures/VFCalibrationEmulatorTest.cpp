@@ -232,7 +232,8 @@ TEST_F(VFCalibrationEmulatorTest, AReadingWithoutDigitsIsNeverANumber) {
   EXPECT_EQ(grid.Rows(), 3);
   EXPECT_EQ(RowCells(2), (Cells{"2", ".9995", "-50", "", "", "", ""}));  // "OL." is no reading
   EXPECT_EQ(WordWrites(0xC3), Lines{"W3C3FFFFCE0FFDF4"});
-  EXPECT_EQ(Instruction(), "No reading from the meter.\r\nCheck all connections and try again.");
+  EXPECT_EQ(Instruction(),
+            "The meter shows no number (overload or open input?).\r\nCheck all connections and try again.");
   EXPECT_EQ(InstructionBox(), forms::colours::Red);
   EXPECT_EQ(OutputCommands().back(), "OUT 0 V, 0 Hz ; STBY");
   EXPECT_EQ(page.cmdVFRdyRpt.Caption(), "Ready");

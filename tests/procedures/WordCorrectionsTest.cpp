@@ -85,7 +85,7 @@ TEST(WordCorrectionsTest, CurrentSourceMovesByTwelveAndAQuarterPerCount) {
 TEST(WordCorrectionsTest, RatioOffset) {
   struct Case {
     const char* name;
-    double word, r0, r1;
+    float word, r0, r1;
     bool computed;
     double value;
     const char* expected;
@@ -97,6 +97,10 @@ TEST(WordCorrectionsTest, RatioOffset) {
       {"below -32768", -32700, 80100, 80000, true, -32768, "8000", true},
       {"above 32767", 32700, 80000, 80100, true, 32767, "7FFF", true},
       {"5.5 r0 = 11 r1 divides by zero", 5, 80000, 40000, false, 0, "", false},
+      // Ties at .5 that only a double formula with single delta and single value rounds right.
+      {"value at a tie", -6912.6865f, 78731, 78684, true, -8057.5, "E086", false},
+      {"value held as a single", -9184.7783f, 80236, 80262, true, -8564.5, "DE8C", false},
+      {"delta from the whole scale", -1834.283f, 78222, 78265, true, -782.5, "FCF2", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,7 +115,7 @@ TEST(WordCorrectionsTest, RatioOffset) {
 TEST(WordCorrectionsTest, RatioGain) {
   struct Case {
     const char* name;
-    double word, reference, reading;
+    float word, reference, reading;
     bool computed;
     double value;
     const char* expected;
@@ -123,6 +127,7 @@ TEST(WordCorrectionsTest, RatioGain) {
       {"below 0", 100, 16390, 16800, true, 0, "0000", true},
       {"above 65535", 65000, 16390, 16000, true, 65535, "FFFF", true},
       {"a zero reading divides by zero", 32768, 16390, 0, false, 0, "", false},
+      {"value held as a single", 25245.46875f, 44097, 44059, true, 25465.5, "637A", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
