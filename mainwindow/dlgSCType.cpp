@@ -95,7 +95,8 @@ dlgSCType::dlgSCType(Platform& platform, MeterLink& meter)
   OKButton.setCaption("OK");
   OKButton.Move(2752, 5470, 1200, 450);
   OKButton.Click = [this] { OKButton_Click(); };
-  // The close box leaves the meter as it was, like a click on the message.
+  // The close box and Escape leave the meter as it was, like a click on the message.
+  form_.CloseOnEscape = true;
 }
 
 void dlgSCType::ShowDialog(int askKindOnlyWhenUnknown) {

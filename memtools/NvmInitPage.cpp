@@ -38,7 +38,6 @@ constexpr const char* kReadyText = "Click \"Start\" to Initialize NVM";
 constexpr const char* kRunningText = "Initializing NVM";
 constexpr const char* kSucceededText = "NVM Initialized Successfully";
 constexpr const char* kFailedText = "NVM Initialization Failed";
-constexpr std::size_t kListedWords = 8;
 
 constexpr forms::Twips kButtonTop = 5750;
 constexpr forms::Twips kButtonWidth = 1100;
@@ -69,14 +68,6 @@ std::vector<int> unverifiedWords(const std::vector<ReadBack>& runs) {
     }
   }
   return words;
-}
-
-std::string failureText(const std::vector<int>& words) {
-  std::string text = std::string(kFailedText) + "\r\n" + std::to_string(words.size()) +
-                     (words.size() == 1 ? " word" : " words") + " would not verify:";
-  for (std::size_t i = 0; i < words.size() && i < kListedWords; ++i) text += " " + text::HexDigits(words[i], 2);
-  if (words.size() > kListedWords) text += " ...";
-  return text;
 }
 
 }  // namespace
@@ -137,6 +128,25 @@ void NvmInitPage::setButtons(bool start, bool cancel, bool done) {
   cmdInitStartRetry.setEnabled(start);
   cmdInitCancel.setEnabled(cancel);
   cmdDone.setEnabled(done);
+}
+
+// As many addresses as the status band holds, then "...": a meter that takes nothing fails every word, and the
+// whole list would run off the page and under the buttons. Two lines are all the band's height has room for.
+std::string NvmInitPage::failureText(const std::vector<int>& words) const {
+  const auto fits = [this](const std::string& line) {
+    return main_.Form().Measurer().MeasureText(lblInitStatus.Font(), line).Width <= kStatusBandWidth - 2 * kBoxMargin;
+  };
+  std::string line =
+      std::to_string(words.size()) + (words.size() == 1 ? " word" : " words") + " would not verify:";
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::string longer = line + " " + text::HexDigits(words[i], 2);
+    if (!fits(i + 1 == words.size() ? longer : longer + " ...")) {
+      line += " ...";
+      break;
+    }
+    line = std::move(longer);
+  }
+  return std::string(kFailedText) + "\r\n" + line;
 }
 
 // Centred left of the buttons, on a box fitted around it.

@@ -56,6 +56,7 @@ class NvmInitPage {
 
   void layOutPage();
   void wireHandlers();
+  std::string failureText(const std::vector<int>& words) const;
   void showStatus(const std::string& text, forms::Colour colour);
   void setButtons(bool start, bool cancel, bool done);
 

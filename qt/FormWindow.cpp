@@ -1,6 +1,7 @@
 #include "qt/FormWindow.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 namespace tarvix::qt {
 
@@ -12,6 +13,14 @@ FormWindow::FormWindow(forms::Form& form, InputGate& gate) : Surface(nullptr, ga
 void FormWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
   if (gate().Open()) form_.UserClose();
+}
+
+// Reaches here when the focused control has no use for the key.
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && gate().Open() && form_.UserEscape()) {
+    return;
+  }
+  Surface::keyPressEvent(event);
 }
 
 void FormWindow::changeEvent(QEvent* event) {

@@ -18,6 +18,8 @@ class FormWindow : public Surface {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  forms::Colour backColour() const override { return form_.BackColor(); }
 
  private:
   forms::Form& form_;

@@ -84,7 +84,8 @@ MsgBoxResult QtPlatform::MsgBox(std::string_view text, MsgBoxIcon icon, MsgBoxBu
       break;
   }
   const auto standard = buttons == MsgBoxButtons::OKCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
-  QMessageBox box(qicon, toQString(title), toQString(text), standard, QApplication::activeWindow());
+  // Not the active window: right after a dialog closes there is none, and the box would stand anywhere.
+  QMessageBox box(qicon, toQString(title), toQString(text), standard, mainWindow());
   box.setWindowModality(Qt::ApplicationModal);
   box.setEscapeButton(buttons == MsgBoxButtons::OKCancel ? QMessageBox::Cancel : QMessageBox::Ok);
   return box.exec() == QMessageBox::Cancel ? MsgBoxResult::Cancel : MsgBoxResult::OK;
@@ -102,8 +103,14 @@ FormBinder& QtPlatform::bind(forms::Form& form) {
   return *binder;
 }
 
+QWidget* QtPlatform::mainWindow() const {
+  const FormBinder* binder = mainForm_ ? BinderOf(*mainForm_) : nullptr;
+  return binder ? binder->Window() : nullptr;
+}
+
 void QtPlatform::ShowForm(forms::Form& form) {
   bind(form);
+  if (!mainWindow()) mainForm_ = &form;
   form.setVisible(true);
 }
 
@@ -114,7 +121,7 @@ void QtPlatform::ShowModal(forms::Form& form) {
     // Title and close box only: a modal form minimised out of sight would leave the program looking hung.
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setWindowModality(Qt::ApplicationModal);
-    if (QWidget* owner = QApplication::activeWindow(); owner && owner != window) {
+    if (QWidget* owner = mainWindow(); owner && owner != window) {
       window->winId();
       if (window->windowHandle() && owner->windowHandle()) {
         window->windowHandle()->setTransientParent(owner->windowHandle());

@@ -39,6 +39,8 @@ class QtPlatform : public Platform {
 
  private:
   FormBinder& bind(forms::Form& form);
+  // The main window, which message boxes and modal forms stand over; nullptr before it is shown or once it is gone.
+  QWidget* mainWindow() const;
 
   // One notifier per descriptor, shared by nested waits on the same port.
   struct Watch {
@@ -49,6 +51,8 @@ class QtPlatform : public Platform {
 
   std::unordered_map<const forms::Form*, std::unique_ptr<FormBinder>> binders_;
   std::map<int, Watch> watches_;
+  // The first form shown as a window of its own (ShowForm) that still exists.
+  const forms::Form* mainForm_ = nullptr;
   QtPrinter printer_;
 };
 

@@ -18,7 +18,7 @@ void Surface::AddItem(forms::Control& item) {
 
 void Surface::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), toQColor(control_ ? control_->BackColor() : forms::colours::ButtonFace));
+  painter.fillRect(rect(), toQColor(backColour()));
   paintDecoration(painter);
   for (const forms::Control* item : items_) paintControl(painter, *item);
 }

@@ -12,7 +12,8 @@ namespace tarvix::qt {
 // the surface paints them, in creation order, beneath its child widgets, and passes clicks on labels and images.
 class Surface : public QWidget {
  public:
-  // `control` is the container this surface stands for, or nullptr for the form's client area.
+  // `control` is the container this surface stands for, or nullptr for the form's client area (FormWindow, which
+  // gives the form's colour).
   Surface(const forms::Control* control, InputGate& gate, QWidget* parent = nullptr);
 
   void AddItem(forms::Control& item);
@@ -22,6 +23,8 @@ class Surface : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // The colour beneath everything the surface holds.
+  virtual forms::Colour backColour() const { return control_->BackColor(); }
   // What the container draws of itself between its background and its items (a border, a caption).
   virtual void paintDecoration(QPainter& painter);
 

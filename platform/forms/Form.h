@@ -58,6 +58,9 @@ class Form {
   // The close box: the handler decides what happens; without one the form is hidden.
   std::function<void()> QueryClose;
   bool UserClose();
+  // A dialog's way out by keyboard: with CloseOnEscape the Escape key acts as the close box; other forms ignore it.
+  bool CloseOnEscape = false;
+  bool UserEscape() { return CloseOnEscape && UserClose(); }
 
   TextMeasurer& Measurer() const { return measurer_; }
   void setObserver(ControlObserver* observer) { observer_ = observer; }

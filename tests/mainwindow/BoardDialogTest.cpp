@@ -131,6 +131,31 @@ TEST_F(BoardDialogTest, ACounterShownWithTheKindFrameKeepsTheBoardOptionsClosed)
   EXPECT_EQ(program.meter().IdentifiedMeterKind, 3);
 }
 
+// The close box and Escape leave the dialog with the meter as it was, whatever was chosen in it; Escape is no way
+// out of the main window.
+TEST_F(BoardDialogTest, CloseBoxAndEscapeLeaveTheMeterAsItWas) {
+  main.lblCalOut.UserClick();
+  MeterLink& link = program.meter();
+  link.SetMeterIdentity(1, false, 0, "01");
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "close box");
+    bool left = false;
+    platform.OnNextModal([&](forms::Form& form) {
+      dlg.optMeter(1).UserClick();  // Weight
+      dlg.optSC(5).UserClick();     // AC3
+      left = escape ? form.UserEscape() : form.UserClose();
+    });
+    main.lblSim.UserClick();
+    EXPECT_TRUE(left);
+    EXPECT_FALSE(dlg.Form().Visible());
+    EXPECT_EQ(link.IdentifiedMeterKind, 1);
+    EXPECT_EQ(link.MeterSCType, 0);
+    EXPECT_EQ(link.MeterBoardCode, "01");
+  }
+  EXPECT_FALSE(main.Form().UserEscape());
+  EXPECT_TRUE(main.Form().Visible());
+}
+
 TEST_F(BoardDialogTest, OutOfRangeOrVFBoardShowsNoOption) {
   for (int sc : {4, 11, -1}) {
     SCOPED_TRACE(sc);

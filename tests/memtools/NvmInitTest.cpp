@@ -127,12 +127,19 @@ TEST_F(NvmInitTest, WordsThatWillNotTakeAreReportedAfterTheLastPassAndRetrySucce
   EXPECT_EQ(page.cmdInitStartRetry.Caption(), "Start");
 }
 
-TEST_F(NvmInitTest, SilentMeterListsEveryWordButFewOfThem) {
+// Every word fails: the list holds as many addresses as the status band, and the box stays left of the buttons.
+TEST_F(NvmInitTest, SilentMeterListsTheWordsThatFitTheStatusBand) {
   ConnectEmulated(0x0001);
   StartInit();
   meter.Silent = true;
   ASSERT_TRUE(page.cmdInitStartRetry.UserClick());
-  EXPECT_EQ(Status(), std::string(kFailedText) + "\r\n58 words would not verify: 75 38 37 36 35 34 33 32 ...");
+  EXPECT_EQ(Status(),
+            std::string(kFailedText) + "\r\n58 words would not verify: 75 38 37 ...");
+  EXPECT_GE(page.shpInitStatus.Left(), 0);
+  EXPECT_LE(page.shpInitStatus.Left() + page.shpInitStatus.Width(), page.cmdInitStartRetry.Left());
+  EXPECT_GE(page.lblInitStatus.Left(), page.shpInitStatus.Left());
+  EXPECT_LE(page.lblInitStatus.Left() + page.lblInitStatus.Width(),
+            page.shpInitStatus.Left() + page.shpInitStatus.Width());
 }
 
 TEST_F(NvmInitTest, CancelEndsAFailingLoopAfterThePassUnderWay) {

@@ -56,6 +56,8 @@ TEST_F(FormBinderTest, WindowTakesTheFormsCaptionAndClientSizeInPixels) {
   EXPECT_EQ(binder.Window()->windowTitle(), "Tarvix - Version 3.0");
   form.setBackColor(0xC0C000);  // &HC0C000: blue 192, green 192
   EXPECT_EQ(binder.Window()->palette().color(QPalette::Window), QColor(0, 192, 192));
+  settle();
+  EXPECT_EQ(colourAt(3000, 2250), QColor(0, 192, 192));  // painted, not only set
   form.setVisible(false);
   EXPECT_FALSE(binder.Window()->isVisible());
 }

@@ -87,6 +87,22 @@ TEST_F(MemoryToolsPagesTest, InitNvmRunsByClicksAndKeys) {
   EXPECT_TRUE(page.cmdInitStartRetry.HasFocus());
 }
 
+// A meter that takes no word: the list of failed words stays within the status band, left of the buttons, at the
+// width the window draws it.
+TEST_F(MemoryToolsPagesTest, InitNvmFailureListFitsItsBand) {
+  ConnectSimulated(0x0001);
+  NvmInitPage& page = program.nvmInit();
+  Click(main.cmdCalib(0));
+  page.InitTargetImage.assign(page.InitTargetImage.size(), 'x');  // no word of it can be stored
+  Click(page.cmdInitStartRetry);
+  EXPECT_TRUE(page.lblInitStatus.Caption().starts_with("NVM Initialization Failed\r\n57 words would not verify: 38 "));
+  EXPECT_TRUE(page.lblInitStatus.Caption().ends_with(" ..."));
+  EXPECT_GE(page.shpInitStatus.Left(), 0);
+  EXPECT_LE(page.shpInitStatus.Left() + page.shpInitStatus.Width(), page.cmdInitStartRetry.Left());
+  EXPECT_LE(page.shpInitStatus.Top() + page.shpInitStatus.Height(), main.fraCalib(NvmInitPage::CalibPage).Height());
+  Save("init-nvm-failed.png");
+}
+
 TEST_F(MemoryToolsPagesTest, SendFileChosenInTheDialogWrittenAndTested) {
   ConnectSimulated(0x0001);
   SendFilePage& page = program.sendFile();

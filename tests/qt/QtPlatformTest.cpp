@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include "links/Waits.h"
 #include "platform/forms/CommandButton.h"
@@ -91,6 +92,30 @@ TEST_F(QtPlatformTest, MessageBoxesAnswerOkOrCancelAndNestInAWait) {
   });
   EXPECT_EQ(platform.MsgBox("Line one\r\nLine two", MsgBoxIcon::Critical, MsgBoxButtons::OK, "Error"),
             MsgBoxResult::OK);
+}
+
+// Right after the file dialog closes no window is active (the Extended Meter question, "not a verification file"):
+// boxes and modal forms still stand over the main window, the first form shown on its own.
+TEST_F(QtPlatformTest, MessageBoxesAndModalFormsStandOverTheMainWindow) {
+  QWidget* mainWindow = show().Window();
+  answerModalSoon([](QWidget& dialog) { static_cast<QFileDialog&>(dialog).reject(); });
+  EXPECT_EQ(platform.OpenFileDialog(), std::nullopt);
+  QWidget* boxParent = nullptr;
+  answerModalSoon([&](QWidget& box) {
+    boxParent = box.parentWidget();
+    QTest::keyClick(&box, Qt::Key_Escape);
+  });
+  platform.MsgBox("File is not a verification file", MsgBoxIcon::Exclamation, MsgBoxButtons::OK, "Tarvix");
+  EXPECT_EQ(boxParent, mainWindow);
+
+  forms::Form dialog("frmSC", platform);
+  dialog.setClientSize(3000, 2000);
+  QTimer::singleShot(0, [&] {
+    const QWindow* shown = platform.BinderOf(dialog)->Window()->windowHandle();
+    EXPECT_EQ(shown ? shown->transientParent() : nullptr, mainWindow->windowHandle());
+    dialog.setVisible(false);
+  });
+  platform.ShowModal(dialog);
 }
 
 TEST_F(QtPlatformTest, ModalFormReturnsWhenItsOwnHandlerHidesIt) {

@@ -1,0 +1,47 @@
+#include <QTimer>
+
+#include "qt/QtConvert.h"
+#include "tests/qt/ProgramWindowFixture.h"
+
+namespace tarvix::qt {
+namespace {
+
+using BoardDialogWindowTest = ProgramWindowFixture;
+
+// The signal-conditioner dialog as the simulation mark opens it: its colours on the screen, a picture of it, and
+// Escape as the way out that leaves the simulated meter as it was.
+TEST_F(BoardDialogWindowTest, ShowsItsColoursAndEscapeLeavesTheMeterAsItWas) {
+  ASSERT_TRUE(main.lblCalOut.UserClick());  // the hidden simulation toggle
+  dlgSCType& dlg = main.SCTypeDialog();
+  MeterLink& meter = program.meter();
+  const int kind = meter.IdentifiedMeterKind;
+  const int scType = meter.MeterSCType;
+  const std::string boardCode = meter.MeterBoardCode;
+
+  QImage picture;
+  QTimer::singleShot(0, [&] {
+    FormBinder* dialog = platform.BinderOf(dlg.Form());
+    ASSERT_NE(dialog, nullptr);
+    picture = dialog->Window()->grab().toImage();
+    QWidget* option = dialog->WidgetOf(dlg.optSC(5));
+    QTest::mouseClick(option, Qt::LeftButton);  // AC3 chosen, then left by the keyboard
+    EXPECT_TRUE(dlg.optSC(5).Value());
+    QTest::keyClick(option, Qt::Key_Escape);
+    if (dlg.Form().Visible()) {
+      ADD_FAILURE() << "Escape left the dialog open";
+      dlg.Form().UserClose();
+    }
+  });
+  ASSERT_TRUE(main.lblSim.UserClick());
+
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_TRUE(picture.save(QString::fromStdString(Screenshot("board-dialog.png").string())));
+  EXPECT_EQ(picture.pixelColor(toPixels(200), toPixels(200)), QColor(0, 192, 192));      // the window, &HC0C000
+  EXPECT_EQ(picture.pixelColor(toPixels(3400), toPixels(2950)), QColor(255, 255, 192));  // the SC frame, &HC0FFFF
+  EXPECT_EQ(meter.IdentifiedMeterKind, kind);
+  EXPECT_EQ(meter.MeterSCType, scType);
+  EXPECT_EQ(meter.MeterBoardCode, boardCode);
+}
+
+}  // namespace
+}  // namespace tarvix::qt
