@@ -69,6 +69,12 @@ TEST(AnaCalCorrectionTest, ReadingsOutsideThePointsBoundsAreRefusedWithTheirMess
       {5, 200, 16001, "Value cannot exceed 16000"},
       {9, 200, 30000, nullptr},
       {9, 200, 30001, "Value cannot exceed 30000"},
+      {6, 200, 2000, nullptr},
+      {6, 200, -2000.5f, "Value must be between -2000 and 2000"},
+      {7, 200, 0.5f, nullptr},
+      {7, 200, 0, "Value cannot be Zero or Negative"},
+      {7, 200, 16000, nullptr},
+      {7, 200, 16000.5f, "Value cannot exceed 16000"},
   };
   for (const auto& c : cases) {
     const AnaCalReadingBounds b = AnaCalBounds(c.point, c.cOffset);
@@ -88,11 +94,19 @@ TEST(AnaCalCorrectionTest, WordsOutsideTheRangeAreClampedWithTheOverflowNotice) 
   EXPECT_EQ(high.notice, "Gain Correction is greater than 65535.\r\nIt has been set to 65535.");
   EXPECT_EQ(high.title, "Gain Correction Overflow");
   EXPECT_EQ(AnaCal::SingleToHexWord(high.value), "FFFF");
+  // Just above the word: rounded it would be 65536, written as "0000".
+  const AnaCalClamp justAbove = ClampCalWord(65535.5f, "Gain");
+  EXPECT_EQ(justAbove.value, 65535);
+  EXPECT_EQ(justAbove.notice, high.notice);
+  EXPECT_EQ(AnaCal::SingleToHexWord(justAbove.value), "FFFF");
 
   const AnaCalClamp low = ClampCalWord(-3, "Offset");
   EXPECT_EQ(low.value, 0);
   EXPECT_EQ(low.notice, "Offset Correction is less than 0.\r\nIt has been set to 0.");
   EXPECT_EQ(low.title, "Offset Correction Overflow");
+  const AnaCalClamp justBelow = ClampCalWord(-0.25f, "Offset");
+  EXPECT_EQ(justBelow.value, 0);
+  EXPECT_EQ(justBelow.notice, low.notice);
 
   for (float inside : {0.0f, 123.4f, 65535.0f}) {
     const AnaCalClamp kept = ClampCalWord(inside, "Gain");

@@ -141,6 +141,13 @@ TEST_F(AnaCalMapTest, ReadsGiveTheRunOrNothing) {
   ConnectMeter(kDPM);
   meter.SetWordsHex(0x3F, "FA2001E0FD700048");
   EXPECT_EQ(ana.ReadCalWords(3, 4, ""), "FA2001E0FD700048");
+  EXPECT_EQ(Sent([&] { EXPECT_EQ(ana.ReadCalWords(3, 4, "Z"), "FA2001E0FD700048"); }),
+            std::vector<std::string>{"X43FZ"});
+  // A counter's reads, like its writes, go without "Z".
+  BecomeKind(kCTR);
+  meter.SetWordsHex(0xBF, "FA1001D0FD600038");
+  EXPECT_EQ(Sent([&] { EXPECT_EQ(ana.ReadCalWords(3, 4, "Z"), "FA1001D0FD600038"); }),
+            std::vector<std::string>{"X4BF"});
   meter.Garbage = true;
   EXPECT_EQ(ana.ReadCalWords(3, 4, ""), "");
 }
@@ -174,10 +181,14 @@ class AnaCalImageTest : public AnaCalMapTest {
 
 TEST_F(AnaCalImageTest, ZeroInitFileStoresTheDefaultImageAndDacTypeOne) {
   program.tables().AnaCal.DACTypeText = "3";
+  program.tables().AnaCal.AnaCalDirty = true;
+  program.tables().AnaCal.SaveAnaCal();
+  ASSERT_EQ(program.tables().Ini.GetIniValue("AnaCal", "DACType"), "3");
   ana.StoreInitImage("0001000200030004000500060007000800090010");
   ana.ResetInitImage();
   EXPECT_EQ(ana.InitImage, "FA2001E0FD700048FD700048FA2001E0FD700048");
   EXPECT_EQ(program.tables().AnaCal.DACTypeText, "1");
+  EXPECT_EQ(program.tables().Ini.GetIniValue("AnaCal", "DACType"), "1");
   EXPECT_EQ(program.tables().CalibWords.BuildAnaCalImage(1).substr(0, 24), "FA2001E0FD700048FD700048");
   EXPECT_EQ(ana.LoadInitImage(), 1);
   EXPECT_EQ(ana.InitImageWord[0], 72);
@@ -219,6 +230,15 @@ TEST_F(AnaCalImageTest, AcceptMovesEachChangedStartWordATenthOfTheWay) {
   ana.UpdateInitImageFromCal();
   EXPECT_EQ(ana.InitImage.substr(16, 8), "FD6B0041");
   EXPECT_EQ(ana.InitImage.substr(24), "0000000000000000");
+
+  // With the dual DAC's rows shown instead, the second DAC's words are folded and the bipolar ones stay.
+  ana.BipolarRowsShown = false;
+  ana.DualDacRowsShown = true;
+  ana.MeterCalWord[4] = 1000;
+  ana.MeterCalWord[6] = 100;
+  ana.MeterCalWord[9] = 1000;
+  ana.UpdateInitImageFromCal();
+  EXPECT_EQ(ana.InitImage.substr(16), "FD6B0041" "0064" "0000" "0000" "000A");
 }
 
 }  // namespace

@@ -98,6 +98,11 @@ TEST_F(AnaCalPageTest, ARunOnADpmCorrectsEachPointAndAcceptFoldsTheStartImage) {
   EXPECT_EQ(page.lblDesired->Caption(), "Desired AnaOut Reading = -10000 mV +/- 1.25 mV");
   EXPECT_EQ(meter.Word(0x14), 0x0601);
 
+  // Verify Mode offers the BiPolar output mode with this DAC type; back in Calibrate Mode the run goes on.
+  ASSERT_TRUE(page.optCalVfy(1).UserClick());
+  EXPECT_TRUE(page.optAnaMode(2).Enabled());
+  ASSERT_TRUE(page.optCalVfy(0).UserClick());
+
   ASSERT_TRUE(page.cmdAnaCal(0).UserClick());
   // VOffset 72 calibrated to 66 and VGain 64880 to 64237.6: each start word moves a tenth of the way.
   EXPECT_EQ(program.tables().CalibWords.BuildAnaCalImage(1).substr(0, 24), "FA2001E0FD300047FD700048");
@@ -233,6 +238,7 @@ TEST_F(AnaCalPageTest, AFailedReCalibrateReadOpensNoRun) {
   StartStep(ReCalibrateButton);
   // The bipolar words first, without a restart; then points 3..0 and the configuration.
   const auto commands = meter.Commands();
+  ASSERT_GE(commands.size(), reads + 4);
   EXPECT_EQ(std::vector<std::string>(commands.begin() + static_cast<std::ptrdiff_t>(reads),
                                      commands.begin() + static_cast<std::ptrdiff_t>(reads) + 4),
             (std::vector<std::string>{"X2F2Z", "X43F", "W30E004E20000000Z", "W1F0535C"}));
@@ -276,6 +282,7 @@ TEST_F(AnaCalPageTest, ACounterWithTwoDacsPromptsPerConnectorAndVerifies) {
   const auto before = meter.Commands().size();
   TypeReading("1.0");
   EXPECT_EQ(meter.Word(0xBC), 0x0042);
+  ASSERT_GT(meter.Commands().size(), before);
   EXPECT_EQ(meter.Commands()[before], "W1BC0042");  // a counter's words go without "Z"
 
   StartStep(AnaCalPage::PointToButton(9));
@@ -296,6 +303,8 @@ TEST_F(AnaCalPageTest, ACounterWithTwoDacsPromptsPerConnectorAndVerifies) {
   ASSERT_EQ(prompts.size(), 3u);
   EXPECT_EQ(prompts[2].cable, "Connect the UniPolar cable between Analog Output Connector 1 or 2 and the Output Meter.");
   EXPECT_TRUE(page.txtMeterVal->HasFocus());
+  EXPECT_TRUE(page.optAnaMode(0).Enabled());
+  EXPECT_FALSE(page.optAnaMode(2).Enabled());  // BiPolar belongs to the bipolar output alone
   EXPECT_FALSE(main.ProcButtonsEnabled);
   EXPECT_FALSE(main.cmdCalib(InitNvmemButton).Enabled());
   // "Zero InitFile" stays live through Verify Mode and its prompt, and after it.
@@ -343,6 +352,9 @@ TEST_F(AnaCalPageTest, AnXmtrMeterRunsWithoutDrawingOrPrompt) {
   EXPECT_EQ(main.fraJumperBlock(5).Left(), forms::ParkedLeft);
   TypeReading("-1.0");
   EXPECT_EQ(meter.Word(0x3C), 0x004E);
+  ASSERT_TRUE(page.optCalVfy(1).UserClick());
+  EXPECT_TRUE(page.optAnaMode(1).Enabled());
+  EXPECT_FALSE(page.optAnaMode(2).Enabled());
 }
 
 // The same run on the built-in simulators, as in a demonstration.

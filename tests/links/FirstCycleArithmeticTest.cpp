@@ -117,6 +117,25 @@ TEST(FirstCycleArithmeticTest, ThreePointsUseOnlyTheirRows) {
   EXPECT_EQ(c.Word, "0306");
 }
 
+// Three points off a straight line, the level columns 7, 8 and 9 stepping by 256, 512 and 128 counts: the middle
+// point of row 2 lies 72 above the line through the outer ones. m(2) is the mean of the two pairs (-69 and 75), b(2)
+// the mean of its three points (-12, 60, -12); the sum of the rows' M is 15 and the weighted sum of their B 60, so
+// both M (2.5) and B (60 / 24) sit on a half and round up.
+TEST(FirstCycleArithmeticTest, PointsOffALineAreAveragedWeightedAndRoundedUp) {
+  const Averages a = {{
+      {6, -6, -4, 17, 4, 4, 1512, 2024, 1256, 1000},
+      {8, 63, 0, 11, 5, 2.5f, 1256, 1512, 1128, 1000},
+      {10, -12, 4, 5, 6, 1, 1000, 1000, 1000, 1000},
+  }};
+  const Correction c = ComputeCorrection(a, 3);
+  EXPECT_EQ(c.RowM, (Row{2, 3, 2, 3, 2, 3}));
+  EXPECT_EQ(c.RowB, (Row{10, 12, 4, 5, 6, 1}));
+  EXPECT_TRUE(c.Valid);
+  EXPECT_EQ(c.M, 3);
+  EXPECT_EQ(c.B, 3);
+  EXPECT_EQ(c.Word, "0303");
+}
+
 TEST(FirstCycleArithmeticTest, WholeValuesAndTheirBytes) {
   struct Case {
     const char* name;

@@ -40,6 +40,12 @@ TEST(NvmCellsTest, CalibrationCellsFollowTheBoard) {
       {"Temp", 3, 7, 2, "1B", 4, "CAL3WGD"},     {"Temp", 3, 7, 18, "2B", 4, "CALSHRT"},
       {"RTD", 3, 8, 6, "1F", 4, "20 OHMS"},      {"RTD", 3, 8, 15, "28", 4, "CALCU"},
       {"RTD", 3, 8, 27, "33L", 2, "FIRSTB"},     {"RTD", 3, 8, 30, "34", 2, "SECRET"},
+      {"Temp", 3, 7, 3, "1C", 4, "CALQDOJ"},     {"Temp", 3, 7, 4, "1D", 4, "CALQDGJ"},
+      {"RTD", 3, 8, 3, "1C", 4, "Spare"},        {"RTD", 3, 8, 4, "1D", 4, "Spare"},
+      {"AC2", 1, 5, 32, "37", 2, "5A OL"},       {"AC2", 1, 5, 33, "38L", 2, "% / 8 OL"},
+      {"AC2", 1, 5, 34, "38", 2, "ZERO WIDE"},   {"AC3", 1, 6, 31, "37L", 2, "600 OL"},
+      {"AC3", 1, 6, 32, "37", 2, "5A OL"},       {"AC3", 1, 6, 33, "38L", 2, "% / 8 OL"},
+      {"AC", 1, 1, 31, "37L", 2, ""},            {"LC", 2, 2, 34, "38", 2, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.board) + " cell " + std::to_string(c.cell));
@@ -49,6 +55,45 @@ TEST(NvmCellsTest, CalibrationCellsFollowTheBoard) {
     EXPECT_EQ(cell.Address, c.address);
     EXPECT_EQ(cell.Digits, c.digits);
     EXPECT_EQ(cell.Name, c.name);
+  }
+}
+
+// Every cell's address and digit count on every board: they differ only in cells 3 and 4 (the TC tab's whole
+// words) and in cell 22 (the DC and LC boards' low byte of word 0x2F).
+TEST(NvmCellsTest, EveryCalibrationCellHasItsAddress) {
+  struct Row {
+    const char* dcLc;  // DC and LC boards
+    const char* ac;    // AC, AC2 and AC3 boards
+    const char* tc;    // TC, Temp and RTD boards
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"19:4", "19:4", "19:4"},    {"1A:4", "1A:4", "1A:4"},   {"1B:4", "1B:4", "1B:4"},   {"1CL:2", "1CL:2", "1C:4"},
+      {"1D:6", "1D:6", "1D:4"},    {"1E:4", "1E:4", "1E:4"},   {"1F:4", "1F:4", "1F:4"},   {"20:4", "20:4", "20:4"},
+      {"21:4", "21:4", "21:4"},    {"22:4", "22:4", "22:4"},   {"23:4", "23:4", "23:4"},   {"24:4", "24:4", "24:4"},
+      {"25:4", "25:4", "25:4"},    {"26:4", "26:4", "26:4"},   {"27:4", "27:4", "27:4"},   {"28:4", "28:4", "28:4"},
+      {"29:4", "29:4", "29:4"},    {"2A:4", "2A:4", "2A:4"},   {"2B:4", "2B:4", "2B:4"},   {"2C:4", "2C:4", "2C:4"},
+      {"2D:4", "2D:4", "2D:4"},    {"2E:4", "2E:4", "2E:4"},   {"2FL:2", "2F:4", "2F:4"},  {"2F:2", "2F:2", "2F:2"},
+      {"30:4", "30:4", "30:4"},    {"31:4", "31:4", "31:4"},   {"32:4", "32:4", "32:4"},   {"33L:2", "33L:2", "33L:2"},
+      {"33:2", "33:2", "33:2"},    {"34L:2", "34L:2", "34L:2"}, {"34:2", "34:2", "34:2"},  {"37L:2", "37L:2", "37L:2"},
+      {"37:2", "37:2", "37:2"},    {"38L:2", "38L:2", "38L:2"}, {"38:2", "38:2", "38:2"},
+  };
+  // clang-format on
+  const struct {
+    const char* board;
+    int tab, scType;
+    const char* Row::*column;
+  } boards[] = {
+      {"DC", 0, 0, &Row::dcLc}, {"AC", 1, 1, &Row::ac}, {"AC2", 1, 5, &Row::ac}, {"AC3", 1, 6, &Row::ac},
+      {"LC", 2, 2, &Row::dcLc}, {"TC", 3, 3, &Row::tc}, {"Temp", 3, 7, &Row::tc}, {"RTD", 3, 8, &Row::tc},
+  };
+  for (const auto& b : boards) {
+    const auto cells = nvmcells::CalibrationCells(b.tab, b.scType);
+    ASSERT_EQ(cells.size(), std::size(rows)) << b.board;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      EXPECT_EQ(cells[i].Address + ":" + std::to_string(cells[i].Digits), rows[i].*b.column)
+          << b.board << " cell " << i;
+    }
   }
 }
 

@@ -101,12 +101,12 @@ TEST_F(NvmValuePanelTest, EveryFieldOfADCImageByNameAndValue) {
                                    {37, "A5"},      {39, "1F"},      {41, "1234"},   {45, "B3"},    {47, "D1"},
                                    {49, "7C"},      {51, "E0"},      {53, "0A"},     {55, "61"},    {57, "ABCD"},
                                    {61, "000001"},  {67, "800002"},  {73, "0003E8"}, {79, "8003E8"}, {85, "000000"},
-                                   {91, "FFFFFF"},  {97, "FFFFFF"},  {103, "300064"}, {109, "0003E8"},
+                                   {91, "FFFFFF"},  {97, "FFFFFF"},  {103, "300064"}, {109, "FFFC18"},
                                    {115, "800000"}});
   Show(0, 0, image);
   const std::vector<std::string> expected = {
       "S/C TYPE = DC",    "DC 2 V",          "SER_1 = 151",     "SER_2 = 1013.",    "OPTIONS = 7C",
-      "SCALE = 1.00",     "OFFSET = -1",     "SETPT1 = -8388608", "SETPT2 = 1000",  "LO IN = -8388607",
+      "SCALE = 1.00",     "OFFSET = -1",     "SETPT1 = -8388608", "SETPT2 = -1000", "LO IN = -8388607",
       "LO RD = 0",        "HI IN = -1000",   "HI RD = 1000",    "AN LO = -2",       "AN HI = 1",
       "ALCNF = AB CD",    "SETUP = 0A",      "FILTER = 11100",  "LOCKOUT = 12 34",  "SYSDP = 31",
       "ANSET = A5",       "CONFIG = 73111",  "DEVIAT1 = -0",    "DEVIAT2 = 100",    "RD0 = -100",

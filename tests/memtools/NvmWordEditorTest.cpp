@@ -61,14 +61,28 @@ TEST_F(NvmWordEditorTest, OpensIdleAtAddressZero) {
   EXPECT_TRUE(main.ProcButtonsEnabled);
 }
 
-// Four words asked at address 01 would reach below 0: the read takes two, words 01 and 00.
+// A run of words never reaches below address 0: four words asked at address 01 read two, words 01 and 00.
 TEST_F(NvmWordEditorTest, ReadNeverReachesBelowAddressZero) {
   OpenFromMemoryPage();
-  ReadAt("01", 4);
-  EXPECT_EQ(meter.Commands().back(), "X201");
-  EXPECT_TRUE(editor.optNVMLen(1).Value());
-  EXPECT_EQ(editor.WordEditCount, 2);
-  EXPECT_EQ(ValueBox().Text(), "FE01FF00");
+  const struct {
+    const char* address;
+    int asked, count;
+    const char* read;
+    const char* value;
+  } cases[] = {
+      {"02", 4, 3, "X302", "FD02FE01FF00"},
+      {"03", 4, 4, "X403", "FC03FD02FE01FF00"},
+      {"00", 4, 1, "X100", "FF00"},
+      {"01", 4, 2, "X201", "FE01FF00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address);
+    ReadAt(c.address, c.asked);
+    EXPECT_EQ(meter.Commands().back(), c.read);
+    EXPECT_TRUE(editor.optNVMLen(c.count - 1).Value());
+    EXPECT_EQ(editor.WordEditCount, c.count);
+    EXPECT_EQ(ValueBox().Text(), c.value);
+  }
   EXPECT_FALSE(ValueBox().Locked());
   ExpectPending(false);
 }

@@ -144,18 +144,32 @@ TEST_F(SendFilePageFixture, ThermocoupleBoardKeepsWords1DTo1BAndSkipLeavesTheCal
   EXPECT_TRUE(main.cmdCalib(1).Enabled());
 }
 
+// The thermocouple type the calibrator is set to follows the file's range: J for the J,K,E,N ranges, T for T,R,S.
 TEST_F(SendFilePageFixture, ThermocoupleTestAppliesZeroCelsius) {
-  WriteFile(InDirectory("kpzTC.dpm"), Image("31", "41", "00000000"));
   ConnectEmulated(0x0031);
-  StartSendFile();
-  ASSERT_TRUE(page.cmdSendFile.UserClick());
-  When([&] { return !page.lblSFReading(1).Caption().empty(); }, [&] { ASSERT_TRUE(page.cmdSFSkipOK.UserClick()); });
-  ASSERT_TRUE(page.cmdSendFile.UserClick());
-  EXPECT_EQ(page.lblSFReading(0).Caption(), "0.0");
-  const auto outputs = OutputCommands();
-  ASSERT_GE(outputs.size(), 2u);
-  EXPECT_EQ(outputs[outputs.size() - 2], "OUT 0 CEL ; OPER");
-  EXPECT_FALSE(calibrator.Operating);
+  const struct {
+    const char* range;
+    const char* type;
+  } cases[] = {{"41", "TC_TYPE J"}, {"4B", "TC_TYPE T"}};
+  for (const auto& c : cases) {
+    WriteFile(InDirectory("kpzTC.dpm"), Image("31", c.range, "00000000"));
+    StartSendFile();
+    ASSERT_TRUE(page.cmdSendFile.UserClick()) << c.range;
+    const std::size_t before = calibrator.Commands.size();
+    When([&] { return Status() == kSendVerifyText && !page.lblSFReading(1).Caption().empty(); },
+         [&] { ASSERT_TRUE(page.cmdSFSkipOK.UserClick()); });
+    ASSERT_TRUE(page.cmdSendFile.UserClick()) << c.range;
+    EXPECT_EQ(page.lblSFReading(0).Caption(), "0.0") << c.range;
+    const std::vector<std::string> sent(calibrator.Commands.begin() + static_cast<std::ptrdiff_t>(before),
+                                        calibrator.Commands.end());
+    ASSERT_GE(sent.size(), 3u) << c.range;
+    EXPECT_EQ(sent[0], "TSENS_TYPE TC") << c.range;
+    EXPECT_EQ(sent[1], c.type) << c.range;
+    const auto outputs = OutputCommands();
+    ASSERT_GE(outputs.size(), 2u);
+    EXPECT_EQ(outputs[outputs.size() - 2], "OUT 0 CEL ; OPER") << c.range;
+    EXPECT_FALSE(calibrator.Operating) << c.range;
+  }
 }
 
 TEST_F(SendFilePageFixture, SimulatedMeterShowsTheDesiredValue) {
@@ -302,7 +316,55 @@ TEST_P(SendFileDesiredTest, DesiredValueOfTheFilesRange) {
 INSTANTIATE_TEST_SUITE_P(Ranges, SendFileDesiredTest,
                          ::testing::Values(DesiredCase{0x0002, "02", "81", "2.0"},     // AC: without its frequency
                                            DesiredCase{0x0041, "41", "53", "840.0"},   // RTD: the top temperature
+                                           DesiredCase{0x0041, "41", "57", "250.0"},   // the last such range
                                            DesiredCase{0x0041, "41", "E0", "20.0"}));  // RTD resistance range
+
+struct BoardFileCase {
+  const char* name;
+  std::uint16_t boardWord;  // the meter's words 0x15 and 0x10
+  std::uint16_t rangeWord;
+  const char* board;  // the file's board and range codes
+  const char* range;
+  bool firstRunWritten;  // words 0x1D..0x1B
+};
+
+class SendFileBoardTest : public SendFilePageFixture, public ::testing::WithParamInterface<BoardFileCase> {};
+
+// A file of any board type of the selected tab is taken; the meter's own type decides whether words 0x1D..0x1B are
+// written.
+TEST_P(SendFileBoardTest, FileOfTheTabIsSentAsTheMeterTypeWants) {
+  const BoardFileCase& c = GetParam();
+  meter.SetWord(0x10, c.rangeWord);
+  ConnectEmulated(c.boardWord);
+  const int sc = program.tables().CurrentSCType;
+  const std::string image = Image(c.board, c.range, "00000000");
+  WriteFile(InDirectory(program.tables().Settings.SFNames.at(static_cast<std::size_t>(sc))), image);
+  StartSendFile();
+  ASSERT_EQ(Status(), kSendReadyText);
+  const std::size_t before = meter.Commands().size();
+  ASSERT_TRUE(page.cmdSendFile.UserClick());
+  std::vector<std::string> writes = {
+      "WP18" + image.substr(20, 100) + "Z",
+      "W238" + image.substr(120, 8) + "Z",
+      "WD76" + image.substr(128, 52),
+  };
+  if (c.firstRunWritten) writes.insert(writes.begin(), "W31D" + image.substr(0, 12) + "Z");
+  EXPECT_EQ(CommandsFrom(before), writes);
+  if (Status() == kSendTestText) {
+    ASSERT_TRUE(page.cmdSFSkipOK.UserClick());
+  }
+  EXPECT_EQ(Status(), kSendCompleteText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TcTab, SendFileBoardTest,
+    ::testing::Values(BoardFileCase{"TempFileOnTemp", 0x0001, 0x0045, "01", "55", false},  // board 01, range 5x
+                      BoardFileCase{"TempTcFileOnTemp", 0x0001, 0x0045, "01", "41", false},
+                      BoardFileCase{"TcFileOnTemp", 0x0001, 0x0045, "31", "41", false},
+                      BoardFileCase{"RtdFileOnTemp", 0x0001, 0x0045, "01", "E1", false},
+                      BoardFileCase{"TempFileOnRtd", 0x0041, 0x0050, "01", "50", true},
+                      BoardFileCase{"TcFileOnRtd", 0x0041, 0x0050, "31", "41", true}),
+    [](const ::testing::TestParamInfo<BoardFileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SendFilePageFixture, AC3TestOfferedWithTheCableReminder) {
   ConnectEmulated(0x0022);

@@ -117,6 +117,22 @@ TEST_F(VerifyRunTest, Ac2RunStoresOneReadingPerRangeAtTheEndOfTheFile) {
   EXPECT_EQ(Contents(TempFile()), file);
   EXPECT_EQ(page.lblVfyRdg(16).Caption(), " 80003");
   EXPECT_EQ(SelectedRange(), 0);
+
+  // Records 19 to 27 go to the upper labels of their ranges, the DC records nowhere; the first range without its
+  // reading is selected.
+  std::string mixed(18 * 6, '1');
+  for (int k = 0; k < 8; ++k) mixed += " 7000" + std::to_string(k);
+  mixed += kBlank;
+  Write(InDirectory("ac.vfy"), mixed);
+  platform.AnswerNextFileDialog(InDirectory("ac.vfy").string());
+  ASSERT_TRUE(page.cmdFileSpec.UserClick());
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_EQ(page.lblVfyRdg(2 * k).Caption(), " 7000" + std::to_string(k)) << k;
+    EXPECT_EQ(page.lblVfyRdg(2 * k + 1).Caption(), kBlank) << k;
+  }
+  EXPECT_EQ(page.lblVfyRdg(16).Caption(), kBlank);
+  EXPECT_EQ(page.lblVfyRdg(17).Caption(), kBlank);
+  EXPECT_EQ(SelectedRange(), 8);
 }
 
 TEST_F(VerifyRunTest, LcBoardVerifiesFiveRangesIntoTheFirstTenRecords) {

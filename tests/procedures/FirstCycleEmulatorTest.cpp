@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "tests/procedures/FirstCyclePageFixture.h"
 
 namespace tarvix {
@@ -83,8 +85,7 @@ struct BoardCase {
   std::uint16_t rangeWord;  // the range code the meter holds, which tells Temp from DC
   Lines outputs;            // the points the calibrator gets, then its standby
   Lines gridPoints;
-  std::string configWrite;  // how the write of the first-cycle words starts, and the range code at its end
-  std::string rangeCode;
+  std::string configWrite;  // the write of the first-cycle words, from words 0x14..0x11 as set below
 };
 
 void PrintTo(const BoardCase& c, std::ostream* os) { *os << c.board; }
@@ -94,6 +95,8 @@ class FirstCycleBoardTest : public FirstCyclePageFixture, public ::testing::With
 TEST_P(FirstCycleBoardTest, PointsAndConfiguration) {
   const BoardCase& c = GetParam();
   meter.SetWord(0x10, c.rangeWord);
+  meter.SetWord(0x14, 0x4A14);  // the words a thermocouple board's write carries over
+  meter.SetWord(0x13, 0x3B13);
   ConnectEmulated(c.boardWord);
   StreamFollowsCalibrator();
   StartFirstCycle();
@@ -110,8 +113,7 @@ TEST_P(FirstCycleBoardTest, PointsAndConfiguration) {
   EXPECT_EQ(points, c.gridPoints);
   const Lines commands = CommandsFrom(before);
   ASSERT_GT(commands.size(), 4u);
-  EXPECT_TRUE(commands[4].starts_with(c.configWrite)) << commands[4];
-  EXPECT_TRUE(commands[4].ends_with("00" + c.rangeCode)) << commands[4];
+  EXPECT_EQ(commands[4], c.configWrite);
   EXPECT_EQ(Status(), kEnteredText);
   EXPECT_EQ(page.cmdFCReady.HasFocus(), acTab);
   EXPECT_EQ(page.cmdDone.HasFocus(), !acTab);
@@ -124,23 +126,23 @@ const Lines kFiveOutputs200 = {"OUT +200 mV ; OPER", "OUT +100 mV ; OPER", "OUT 
 INSTANTIATE_TEST_SUITE_P(
     Boards, FirstCycleBoardTest,
     ::testing::Values(
-        BoardCase{"DC", 0x0001, 0x0060, kFiveOutputs200, kFivePoints200, "W3120150", "60"},
+        BoardCase{"DC", 0x0001, 0x0060, kFiveOutputs200, kFivePoints200, "W312015000360060"},
         BoardCase{"AC", 0x0002, 0x0080,
                   {"OUT 200 mV, 300 Hz ; OPER", "OUT 100 mV, 300 Hz ; OPER", "OUT 1 mV, 300 Hz ; OPER",
                    "OUT 1 mV ; STBY"},
-                  {"200 mV", "100 mV", "1 mV"}, "W3120150", "80"},
-        BoardCase{"LC", 0x0003, 0x00C0, kFiveOutputs200, kFivePoints200, "W3120150", "D3"},
+                  {"200 mV", "100 mV", "1 mV"}, "W312015000360080"},
+        BoardCase{"LC", 0x0003, 0x00C0, kFiveOutputs200, kFivePoints200, "W3120150003600D3"},
         BoardCase{"TC", 0x0031, 0x0040,
                   {"OUT +56 mV ; OPER", "OUT +28 mV ; OPER", "OUT 0 V ; OPER", "OUT -28 mV ; OPER",
                    "OUT -56 mV ; OPER", "OUT 0 V ; STBY"},
-                  {"+56 mV", "+28 mV", "0 V", "-28 mV", "-56 mV"}, "W6150001", "60"},
+                  {"+56 mV", "+28 mV", "0 V", "-28 mV", "-56 mV"}, "W615" "0001" "4A14" "3B13" "0150" "0036" "0060"},
         BoardCase{"Temp", 0x0001, 0x0040,
                   {"OUT +76 mV ; OPER", "OUT +38 mV ; OPER", "OUT 0 V ; OPER", "OUT -38 mV ; OPER",
                    "OUT -76 mV ; OPER", "OUT 0 V ; STBY"},
-                  {"+76 mV", "+38 mV", "0 V", "-38 mV", "-76 mV"}, "W3120150", "60"},
+                  {"+76 mV", "+38 mV", "0 V", "-38 mV", "-76 mV"}, "W312015000360060"},
         BoardCase{"RTD", 0x0041, 0x0050,
                   {"OUT 76 mV ; OPER", "OUT 38 mV ; OPER", "OUT 0 V ; OPER", "OUT 0 V ; STBY"},
-                  {"76 mV", "38 mV", "0 V"}, "W3120150", "E0"}),
+                  {"76 mV", "38 mV", "0 V"}, "W3120150003600E0"}),
     [](const ::testing::TestParamInfo<BoardCase>& info) { return std::string(info.param.board); });
 
 // Every way a run can fail: the red status, "Retry", empty grids, the earlier correction back in word 0x33 and the
@@ -183,6 +185,24 @@ TEST_P(FirstCycleFailureTest, ShowsWhyAndLeavesTheEarlierCorrection) {
   }
 }
 
+// Loses one byte of the stream in each of the first `tries` collections, once each has synchronised; returns the
+// count of bytes lost.
+std::shared_ptr<const int> LoseAByteInTries(FirstCyclePageFixture& f, int tries) {
+  auto lost = std::make_shared<int>(0);
+  f.meter.StreamChunkSize = 7;
+  f.meter.LoseStreamByte = [&f, tries, lost, lostInThisTry = false](std::int64_t) mutable {
+    if (!f.fc.FCSynced) {
+      lostInThisTry = false;
+      return false;
+    }
+    if (lostInThisTry || *lost == tries) return false;
+    lostInThisTry = true;
+    ++*lost;
+    return true;
+  };
+  return lost;
+}
+
 const std::string kNoSyncRecord("#\0\0\0", 4);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,6 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
                       f.meter.LoseStreamByte = [](std::int64_t n) { return n % 5 == 4; };  // every 255
                     },
                     kNoSyncText, true},
+        FailureCase{"AByteLostInEachOfThreeTries",
+                    [](FirstCyclePageFixture& f) { LoseAByteInTries(f, 3); },
+                    kDataErrorText, true},
         FailureCase{"RecordsTooFarApart",
                     [](FirstCyclePageFixture& f) { f.StreamFollowsCalibrator({3000, 4, 2, 4, 2, 4}); },
                     kDataErrorText, true},
@@ -305,21 +328,12 @@ TEST_F(FirstCycleEmulatorTest, RepeatClearsTheResultsFirst) {
 
 // Records split across reads, and a byte lost after the stream was synchronised: the records after it are counted
 // one short, their groups come from the wrong records and fail the difference check, and the point is collected
-// again from a fresh "!". Nothing of the damaged try reaches the grid.
+// again from a fresh "!". Nothing of a damaged try reaches the grid; the third try of a point is its last.
 TEST_F(FirstCycleEmulatorTest, ALostByteCostsATryButNoData) {
   StartEmulatedDC();
-  meter.StreamChunkSize = 7;
-  std::int64_t lostByte = -1;
-  meter.LoseStreamByte = [this, &lostByte](std::int64_t n) {
-    if (lostByte >= 0 || !fc.FCSynced) return false;
-    lostByte = n;
-    return true;
-  };
-  bool triedAgain = false;
-  When([this] { return fc.FirstCycleDataError; }, [&] { triedAgain = true; });
+  const auto lost = LoseAByteInTries(*this, 2);
   Run();
-  EXPECT_GT(lostByte, 0);
-  EXPECT_TRUE(triedAgain);
+  EXPECT_EQ(*lost, 2);
   EXPECT_EQ(Status(), kEnteredText);
   EXPECT_EQ(GridRow(averages, 1), kDcAverages[0]);
   EXPECT_EQ(meter.Word(FirstCycle::CorrectionWord), 0x0306);

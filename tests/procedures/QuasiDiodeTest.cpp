@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -18,6 +19,15 @@ constexpr const char* kGroupTText =
     "Select alternate T/C type, or set jumpers as shown and connect input\r\nto Calibrator, using Type T "
     "Thermocouple.  Then click \"Ready\".";
 constexpr const char* kStartOverText = "Click \"Ready\" to start over, or select alternate T/C type.";
+constexpr const char* kGainFirstText = "Click \"Gain\" when the DPM reading has settled.";
+constexpr const char* kAfterGainText =
+    "Wait until the DPM reading has settled, then click \"Offset\" to make fine\r\nadjustment of QD offset, or click "
+    "\"Gain\" to repeat the gain correction.";
+constexpr const char* kAfterOffsetText =
+    "Wait until the DPM reading has settled, then click \"Offset\" to repeat the\r\noffset correction, or click "
+    "\"Gain\" to restart with the gain correction.";
+constexpr const char* kOffsetOnlyText =
+    "To repeat the offset correction, click \"Offset\"\r\nwhen the DPM reading has settled.";
 
 // The quasi-diode page of a TC board against the wire-level instruments.
 class QuasiDiodeFixture : public PageFixture {
@@ -55,6 +65,7 @@ class QuasiDiodeFixture : public PageFixture {
   }
   Lines ReadingsAtClicks;
   Lines ErrorsAtClicks;
+  Lines InstructionsAtClicks;
 
  private:
   // Once the display that follows the last click has shown a reading of its own: a display that starts clears the
@@ -69,6 +80,7 @@ class QuasiDiodeFixture : public PageFixture {
   void click() {
     ReadingsAtClicks.push_back(page.lblQDReading.Caption());
     ErrorsAtClicks.push_back(ErrorShown());
+    InstructionsAtClicks.push_back(Instruction());
     forms::CommandButton* button = clicks_[next_++];
     if (next_ < clicks_.size()) armNextClick();
     EXPECT_TRUE(button->UserClick()) << button->Name();
@@ -114,6 +126,8 @@ TEST_F(QuasiDiodeTest, GainAndOffsetStepsBySecant) {
   EXPECT_EQ(WordsWritten(45), (Lines{gain1.Word, gain2.Word}));
   EXPECT_EQ(WordsWritten(44), (Lines{"0000", offset1.Word.Word, offset2.Word.Word}));
   EXPECT_NEAR(text::Val(ReadingsAtClicks[4]), 0.0, 0.15);  // the secant has brought the reading to the target
+  EXPECT_EQ(InstructionsAtClicks,
+            (Lines{kGainFirstText, kAfterGainText, kAfterGainText, kAfterOffsetText, kAfterOffsetText}));
 
   Lines setup;
   for (const auto& c : calibrator.Commands) {
@@ -138,6 +152,7 @@ struct StepCase {
   Lines gainWrites;
   Lines offsetWrites;
   const char* errorAtEnd;
+  const char* instructionAtEnd;
 };
 
 void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
@@ -154,15 +169,25 @@ TEST_P(QuasiDiodeStepTest, WordsAndNotices) {
   if (c.group == 0) {
     ASSERT_TRUE(page.optTCType(0).UserClick());
   }
+  EXPECT_EQ(meter.Word(0x10), c.group == 0 ? 0x0041 : 0x0049);  // the range code of the group's Celsius range
+  CalibrationWords& model = program.tables().CalibWords;
+  const int gainAddr = c.group == 0 ? 29 : 45;
+  const std::string typicalBefore = model.GetCalValue(program.tables().CurrentSCType, gainAddr);
   std::vector<forms::CommandButton*> buttons;
   for (int b : c.clicks) {
     buttons.push_back(b == 1 ? &page.cmdQDGain : b == 2 ? &page.cmdQDOffset : &page.cmdQDStop(b - 3));
   }
   RunWithClicks(buttons);
-  const int gainAddr = c.group == 0 ? 29 : 45;
+  ASSERT_EQ(InstructionsAtClicks.size(), c.clicks.size());
   EXPECT_EQ(WordsWritten(gainAddr), c.gainWrites);
   EXPECT_EQ(WordsWritten(gainAddr - 1), c.offsetWrites);
   EXPECT_EQ(ErrorsAtClicks.back(), c.errorAtEnd);
+  EXPECT_EQ(InstructionsAtClicks.back(), c.instructionAtEnd);
+  EXPECT_EQ(std::count(calibrator.Commands.begin(), calibrator.Commands.end(), c.group == 0 ? "TC_TYPE J" : "TC_TYPE T"),
+            1);
+  // Only Accept on the gain step folds the gain word into the typical value.
+  const bool folds = c.stepCode == 30 && c.clicks.back() == 3;
+  EXPECT_EQ(model.GetCalValue(program.tables().CurrentSCType, gainAddr) != typicalBefore, folds);
   EXPECT_EQ(ErrorShown(), "");  // hidden when the run ends
 }
 
@@ -170,15 +195,19 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, QuasiDiodeStepTest,
     ::testing::Values(
         // 106.5 x (-22.2) + 28432 = 26067.7; the offset word was zeroed first.
-        StepCase{"FirstGainStepOfJKEN", 30, 0, " -22.2", {1, 3}, {"65D4"}, {"0000"}, ""},
+        StepCase{"FirstGainStepOfJKEN", 30, 0, " -22.2", {1, 3}, {"65D4"}, {"0000"}, "", kAfterGainText},
         // 0.5 / 0.003711 = 134.7; an offset-only run leaves the gain and does not zero the offset first.
-        StepCase{"FirstOffsetStep", 31, 1, "0.5", {2, 3}, {}, {"0087"}, ""},
-        StepCase{"ReadingBeyond25CountsAs25", 31, 1, "30.0", {2, 4}, {}, {"1A51"}, "Out of Range"},
+        StepCase{"FirstOffsetStep", 31, 1, "0.5", {2, 3}, {}, {"0087"}, "", kOffsetOnlyText},
+        StepCase{"OffsetStepOfJKEN", 31, 0, "0.5", {2, 3}, {}, {"0087"}, "", kOffsetOnlyText},
+        StepCase{"ReadingBeyond25CountsAs25", 31, 1, "30.0", {2, 4}, {}, {"1A51"}, "Out of Range",
+                 kOffsetOnlyText},
         StepCase{"OffsetHeldAt32767", 31, 1, "25.0", {2, 2, 2, 2, 2, 4}, {}, {"1A51", "34A1", "4EF2", "6943", "7FFF"},
-                 "CALQDOF Overflow"},
-        StepCase{"GainHeldAt65535", 30, 1, "400.0", {1, 4}, {"FFFF"}, {"0000"}, "CALQDGN Overflow"},
+                 "CALQDOF Overflow", kOffsetOnlyText},
+        StepCase{"GainHeldAt65535", 30, 1, "400.0", {1, 4}, {"FFFF"}, {"0000"}, "CALQDGN Overflow",
+                 kAfterGainText},
         // Until a first gain step is made, every round of the run starts from a zero offset word.
-        StepCase{"ReadingWithoutDigits", 30, 1, "----", {1, 4}, {}, {"0000", "0000"}, "No Reading"}),
+        StepCase{"ReadingWithoutDigits", 30, 1, "----", {1, 4}, {}, {"0000", "0000"}, "No Reading",
+                 kGainFirstText}),
     [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 // A click that lands while a step writes its word, outside the live display, changes nothing.

@@ -132,6 +132,14 @@ TEST_F(RatioCalibrationTest, OffsetAndGainTrialsSelectAndDone) {
   EXPECT_FALSE(page.cmdRatioSelect.Visible());
   EXPECT_FALSE(InstructionShown());
 
+  // From +10 V, with the calibrator last at +5.5 V, the next offset trial starts afresh at +11 V: its readings go
+  // to the columns they went to in the first trial at the same word.
+  ASSERT_TRUE(page.cmdOffset.UserClick());
+  EXPECT_EQ(OutputCommands().back(), "OUT +11 V ; OPER");
+  ASSERT_EQ(offsets.Rows(), 6);
+  for (int col = 1; col <= 3; ++col) EXPECT_EQ(offsets.TextMatrix(4, col), offsets.TextMatrix(1, col)) << col;
+  EXPECT_EQ(offsets.TextMatrix(5, 1), first.Word);
+
   // Done after both trials folds both words into the typical values, a tenth of the way.
   CalibrationWords& model = program.tables().CalibWords;
   const int board = program.tables().CurrentSCType;
@@ -206,16 +214,30 @@ TEST_F(RatioCalibrationTest, RangesReferenceSaveAndCancel) {
   ASSERT_TRUE(page.cmdOffset.UserClick());
   ASSERT_GT(OutputCommands().size(), outputs);
   EXPECT_EQ(OutputCommands()[outputs], "OUT +11 V ; OPER");
+
+  // Done after offset trials alone keeps the typical values.
+  CalibrationWords& model = program.tables().CalibWords;
+  const int board = program.tables().CurrentSCType;
+  const std::string offsetTypical = model.GetCalValue(board, 50);
+  const std::string gainTypical = model.GetCalValue(board, 48);
+  ASSERT_TRUE(page.cmdRatioDone.UserClick());
+  EXPECT_EQ(model.GetCalValue(board, 50), offsetTypical);
+  EXPECT_EQ(model.GetCalValue(board, 48), gainTypical);
+  EXPECT_EQ(meter.Word(0x12), 0x21D1);
 }
 
 // Corrections beyond a word are held at its end, with the red instruction; readings that divide by zero and
 // readings that never came compute and write nothing.
 TEST_F(RatioCalibrationTest, ClampsAndFailures) {
-  StartEmulated(0x0001);
+  ConnectBoard(0x0001);
+  meter.SetWord(50, 0x8100);  // a negative CALBGND, which equal readings leave as it is
+  StartRatio();
   meter.Display = [this](const std::array<std::uint16_t, 256>&) {
     return DisplayOf(calibrator.Setting == "+10 V" ? 20000 : 80000);
   };
   ASSERT_TRUE(page.cmdOffset.UserClick());
+  EXPECT_EQ(offsets.TextMatrix(2, 1), "8100");
+  EXPECT_EQ(meter.Word(50), 0x8100);
   ASSERT_TRUE(page.cmdGain.UserClick());
   EXPECT_EQ(gains.TextMatrix(2, 1), "0000");
   EXPECT_EQ(meter.Word(48), 0x0000);

@@ -26,6 +26,11 @@ TEST(R13R14Resistors, TheBracketTablePicksTheRowByTheDeviationAndTheColumnsByIts
       {80000, 79760,  false, 1100,    0},  // -0.003: row 5, not the mirror of its positive side
       {80000, 80060,  false,    0, 1000},  // +0.00075: row 1
       {80000, 80900,  false,    0,    1},  // +0.01125: row 12
+      // At a threshold the deviation in single precision decides the row.
+      {80000, 80960,  false,    0,    1},  // +0.012 is 0.01199996: row 12, no error
+      {80000, 79960,  false, 1000,    0},  // -0.0005 is 0.00050002: row 1
+      {80000, 80200,  false,  100,   10},  // +0.0025 is 0.00250006: row 4
+      {80000, 80440,  false,    0,   10},  // +0.0055 is 0.00549996: row 7
       {80000, 79100,  false,    1,    0},  // -0.01125: row 12
       {80000, 81000,  true,     0,    0},  // +0.0125: beyond the table
       {80000, 79000,  true,     0,    0},  // -0.0125

@@ -221,7 +221,13 @@ TEST_F(ResistorTrimTest, R38TrimAgainstTheEmulators) {
   ConnectEmulated(AC3Board);
   FollowCalibrator();
   Readings = {{"2 V, 10 KHz", "79.990"}};
+  const std::size_t scaleWrites = WordWrites(5).size();
   StartStep(R38Button);
+  // The range of index 1, 2 V, and SCALE 4.
+  ASSERT_FALSE(WordWrites(0x11).empty());
+  EXPECT_TRUE(WordWrites(0x11).back().ends_with("0081Z")) << WordWrites(0x11).back();
+  ASSERT_EQ(WordWrites(5).size(), scaleWrites + 1);
+  EXPECT_EQ(WordWrites(5).back(), "W305000000100004");
   calibrator.Commands.clear();
   Script({{[this] { return TrimPass(kR38Text)() && trim.lblTrimRdg(1).Caption() == "79990"; },
            [this] { trim.cmdTrimOK.UserClick(); }}});

@@ -77,9 +77,11 @@ TEST_F(RtdCurrentSourceTest, PressesCorrectTheWordAndDoneMovesOn) {
            When([&] { return Live() && WordWrites(30).size() == 2; }, [&] { page.cmdISDone.UserClick(); });
          }
        });
+  const int scaleOneWrites = CommandCount("W305000000100001");
   ASSERT_TRUE(page.cmdISCalib.UserClick());
 
   EXPECT_EQ(presses, 1);
+  EXPECT_EQ(CommandCount("W305000000100001"), scaleOneWrites + 1);  // SCALE 1 while calibrating
   const Lines writes30 = WordWrites(30);
   ASSERT_EQ(writes30.size(), 2u);
   EXPECT_TRUE(writes30[0].ends_with("8101")) << writes30[0];

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "tests/procedures/VFPageFixture.h"
 
 namespace tarvix {
@@ -43,6 +45,20 @@ TEST_F(VFCalibrationEmulatorTest, FourToTwentyMilliampsCorrectsOnceAndRepeats) {
   EXPECT_EQ(RowCells(2), (Cells{"2", ".9995", "-50", "0", "100000", "0", "0"}));
   EXPECT_EQ(WordWrites(0xC3), Lines{"W3C3FFFFCE0FFDF4"});
   EXPECT_EQ(CalWordOf(0), "FFFFCE0FFDF4");
+  // The new value settles for a second after the meter's restart before the next trial's input is applied; the
+  // restart alone is what the zero words' write took before the value was read.
+  const auto frames = meter.Frames();
+  const auto frame = [&frames](const std::string& command) {
+    return std::find_if(frames.begin(), frames.end(), [&](const auto& f) { return f.Command == command; });
+  };
+  const auto zeroWrite = frame("W20700009C40");
+  const auto correction = frame("W3C3FFFFCE0FFDF4");
+  ASSERT_TRUE(zeroWrite != frames.end() && zeroWrite + 1 != frames.end() && correction != frames.end());
+  const std::int64_t restart = (zeroWrite + 1)->At - zeroWrite->At;
+  const auto next = std::find_if(calibrator.CommandTimes.begin(), calibrator.CommandTimes.end(),
+                                 [&](std::int64_t at) { return at > correction->At; });
+  ASSERT_NE(next, calibrator.CommandTimes.end());
+  EXPECT_EQ(*next - correction->At, restart + 1000);
   EXPECT_EQ(page.lblVFGain.Caption(), "0FFDF4");
   EXPECT_EQ(page.lblVFOffset.Caption(), "FFFFCE");
   EXPECT_EQ(grid.CellBackColor(2, 1), forms::colours::Cyan);

@@ -107,7 +107,13 @@ TEST_F(ZeroAdjustTest, AC3BalancesAgainstTheEmulatorsAndMovesOnByItself) {
   ConnectEmulated(AC3Board);
   Readings = {{"+10 mV", "3.980"}, {"-10 mV", "4.021"}};
   FollowCalibrator();
+  const std::size_t scaleWrites = WordWrites(5).size();
   StartStep(ZeroAdjustButton);
+  // The range of index 0, 200 mV, and SCALE 4.
+  ASSERT_FALSE(WordWrites(0x11).empty());
+  EXPECT_TRUE(WordWrites(0x11).back().ends_with("0080Z")) << WordWrites(0x11).back();
+  ASSERT_EQ(WordWrites(5).size(), scaleWrites + 1);
+  EXPECT_EQ(WordWrites(5).back(), "W305000000100004");
   EXPECT_EQ(zero.cmdDone.Left(), forms::ParkedLeft);
   EXPECT_EQ(zero.cmdZeroAdj.Left(), 3480);
   EXPECT_EQ(zero.lblZA(1).Left(), 2725);
