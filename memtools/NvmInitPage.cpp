@@ -136,8 +136,7 @@ std::string NvmInitPage::failureText(const std::vector<int>& words) const {
   const auto fits = [this](const std::string& line) {
     return main_.Form().Measurer().MeasureText(lblInitStatus.Font(), line).Width <= kStatusBandWidth - 2 * kBoxMargin;
   };
-  std::string line =
-      std::to_string(words.size()) + (words.size() == 1 ? " word" : " words") + " would not verify:";
+  std::string line = std::to_string(words.size()) + (words.size() == 1 ? " word" : " words") + " would not verify:";
   for (std::size_t i = 0; i < words.size(); ++i) {
     std::string longer = line + " " + text::HexDigits(words[i], 2);
     if (!fits(i + 1 == words.size() ? longer : longer + " ...")) {
