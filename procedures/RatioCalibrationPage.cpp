@@ -79,8 +79,9 @@ const InstructionStyle kInstructions[] = {
      5560, 720, 6220, 5550, 780, colours::Cyan, 10, false},
     {"Required correction exceeds allowable range", 5810, 300, 5400, 5710, 460, colours::Red, 12, false},
     {"", 5640, 620, 4740, 5590, 700, colours::Cyan, 12, true},
-    {": nothing was written.\r\nCheck all connections and try again.", 5640, 0, 0, 5590, 0, colours::Red, 12,
-     false},  // after the meter link's reason
+    // After the meter link's reason, which takes a line of its own: the longer one leaves no room beside it.
+    {".\r\nNothing was written.\r\nCheck all connections and try again.", 5640, 0, 0, 5590, 0, colours::Red, 12,
+     false},
     {"The calibrator did not confirm its output.\r\nCheck all connections and try again.", 5640, 0, 0, 5590, 0,
      colours::Red, 12, false},
     {"The meter's ratio words could not be read.\r\nClick \"Cancel\", then \"Ratio\" to read them again.", 5640,

@@ -195,7 +195,7 @@ void RtdCurrentSourcePage::showNotice(Notice notice) {
       text = "The meter's CALISRC word could not be read.\r\nCheck the meter's connection, then click \"RTD Current\".";
       break;
     case Notice::NoReading:
-      text = std::string(meter_.NoReadingText()) + ": nothing was written.\r\nClick " + button + " to try again.";
+      text = std::string(meter_.NoReadingText()) + ".\r\nNothing was written. Click " + button + " to try again.";
       break;
   }
   const forms::Frame& page = main_.fraCalib(CalibPage);

@@ -264,7 +264,16 @@ TEST_F(RatioCalibrationTest, ClampsAndFailures) {
   ASSERT_TRUE(page.cmdOffset.UserClick());
   EXPECT_EQ(WordWrites(50).size(), writes);
   EXPECT_EQ(InstructionBox(), colours::Red);
+  EXPECT_EQ(Instruction(), "No reading from the meter.\r\nNothing was written.\r\nCheck all connections and try again.");
   EXPECT_TRUE(page.cmdOffset.Enabled());
+
+  // Dashes on the display: the meter answers, but with no number.
+  meter.Silent = false;
+  meter.Display = [](const std::array<std::uint16_t, 256>&) { return std::string("-.----"); };
+  ASSERT_TRUE(page.cmdOffset.UserClick());
+  EXPECT_EQ(WordWrites(50).size(), writes);
+  EXPECT_EQ(Instruction(), "The meter shows no number (overload or open input?).\r\nNothing was written.\r\n"
+                           "Check all connections and try again.");
 }
 
 TEST_F(RatioCalibrationTest, WordsThatDidNotComeBackOfferNoTrial) {
