@@ -182,6 +182,7 @@ TEST_F(AnaCalPageTest, AWordTypedInARowIsWrittenWithZAndTheReadingForcedAgain) {
   ASSERT_TRUE(page.txtLast(2).UserType(forms::TextBox::KeyEnter));
   EXPECT_EQ(page.txtLast(2).Text(), "001A");
   EXPECT_EQ(page.lblPrevious(2).Caption(), "01E0");
+  ASSERT_FALSE(WordWrites(0x3E).empty());
   EXPECT_EQ(WordWrites(0x3E).back(), "W13E001AZ");
   EXPECT_EQ(ana.MeterCalWord[2], 26);
   // An edit left without Enter is dropped.
@@ -209,6 +210,7 @@ TEST_F(AnaCalPageTest, ClicksInsideATransferAreIgnored) {
   TypeReading("1.0");
   EXPECT_EQ(page.CurrentPoint, 0);
   EXPECT_EQ(main.CurrentButton, AnaCalPage::PointToButton(0));
+  ASSERT_FALSE(WordWrites(0x3C).empty());
   EXPECT_EQ(WordWrites(0x3C).back(), "W13C0042");
   EXPECT_EQ(main.tabCalib.Tab(), 5);
   EXPECT_TRUE(page.optDAC(2).Value());

@@ -96,17 +96,41 @@ Averages points(const Row& slopes, const Row& offsets) {
 }
 Row all(float value) { return {value, value, value, value, value, value}; }
 
-// M = 18 / 6 = 3 and B = 134 / (8 x 3) = 5.58, rounded 6.
 Averages fivePoints() { return points({2, 4, 2, 4, 2, 4}, {10, 14, 20, 30, 16, 20}); }
 
-TEST(FirstCycleArithmeticTest, CorrectionOfFivePointsFindsSlopesAndOffsets) {
-  const Correction c = ComputeCorrection(fivePoints(), 5);
-  EXPECT_EQ(c.RowM, (Row{2, 4, 2, 4, 2, 4}));
-  EXPECT_EQ(c.RowB, (Row{10, 14, 20, 30, 16, 20}));
-  EXPECT_TRUE(c.Valid);
-  EXPECT_EQ(c.M, 3);
-  EXPECT_EQ(c.B, 6);
-  EXPECT_EQ(c.Word, "0306");
+TEST(FirstCycleArithmeticTest, CorrectionFindsSlopesAndOffsets) {
+  const struct {
+    const char* name;
+    Averages averages;
+    int steps;
+    Row m, b;
+    std::int64_t wholeM, wholeB;
+    const char* word;
+  } cases[] = {
+      // M = 18 / 6 = 3 and B = 134 / (8 x 3) = 5.58, rounded 6.
+      {"five points on lines", fivePoints(), 5, {2, 4, 2, 4, 2, 4}, {10, 14, 20, 30, 16, 20}, 3, 6, "0306"},
+      // Three points off a straight line, the level columns 7, 8 and 9 stepping by 256, 512 and 128 counts: the
+      // middle point of row 2 lies 72 above the line through the outer ones. m(2) is the mean of the two pairs (-69
+      // and 75), b(2) the mean of its three points (-12, 60, -12); the sum of the rows' M is 15 and the weighted sum
+      // of their B 60, so both M (2.5) and B (60 / 24) sit on a half and round up.
+      {"three points off a line",
+       {{
+           {6, -6, -4, 17, 4, 4, 1512, 2024, 1256, 1000},
+           {8, 63, 0, 11, 5, 2.5f, 1256, 1512, 1128, 1000},
+           {10, -12, 4, 5, 6, 1, 1000, 1000, 1000, 1000},
+       }},
+       3, {2, 3, 2, 3, 2, 3}, {10, 12, 4, 5, 6, 1}, 3, 3, "0303"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    const Correction c = ComputeCorrection(t.averages, t.steps);
+    EXPECT_EQ(c.RowM, t.m);
+    EXPECT_EQ(c.RowB, t.b);
+    EXPECT_TRUE(c.Valid);
+    EXPECT_EQ(c.M, t.wholeM);
+    EXPECT_EQ(c.B, t.wholeB);
+    EXPECT_EQ(c.Word, t.word);
+  }
 }
 
 TEST(FirstCycleArithmeticTest, ThreePointsUseOnlyTheirRows) {
@@ -115,25 +139,6 @@ TEST(FirstCycleArithmeticTest, ThreePointsUseOnlyTheirRows) {
   a[4].fill(99999);  // rows past the step count are never read
   const Correction c = ComputeCorrection(a, 3);
   EXPECT_EQ(c.Word, "0306");
-}
-
-// Three points off a straight line, the level columns 7, 8 and 9 stepping by 256, 512 and 128 counts: the middle
-// point of row 2 lies 72 above the line through the outer ones. m(2) is the mean of the two pairs (-69 and 75), b(2)
-// the mean of its three points (-12, 60, -12); the sum of the rows' M is 15 and the weighted sum of their B 60, so
-// both M (2.5) and B (60 / 24) sit on a half and round up.
-TEST(FirstCycleArithmeticTest, PointsOffALineAreAveragedWeightedAndRoundedUp) {
-  const Averages a = {{
-      {6, -6, -4, 17, 4, 4, 1512, 2024, 1256, 1000},
-      {8, 63, 0, 11, 5, 2.5f, 1256, 1512, 1128, 1000},
-      {10, -12, 4, 5, 6, 1, 1000, 1000, 1000, 1000},
-  }};
-  const Correction c = ComputeCorrection(a, 3);
-  EXPECT_EQ(c.RowM, (Row{2, 3, 2, 3, 2, 3}));
-  EXPECT_EQ(c.RowB, (Row{10, 12, 4, 5, 6, 1}));
-  EXPECT_TRUE(c.Valid);
-  EXPECT_EQ(c.M, 3);
-  EXPECT_EQ(c.B, 3);
-  EXPECT_EQ(c.Word, "0303");
 }
 
 TEST(FirstCycleArithmeticTest, WholeValuesAndTheirBytes) {

@@ -328,6 +328,8 @@ struct BoardFileCase {
   bool firstRunWritten;  // words 0x1D..0x1B
 };
 
+void PrintTo(const BoardFileCase& c, std::ostream* os) { *os << c.name; }
+
 class SendFileBoardTest : public SendFilePageFixture, public ::testing::WithParamInterface<BoardFileCase> {};
 
 // A file of any board type of the selected tab is taken; the meter's own type decides whether words 0x1D..0x1B are

@@ -76,6 +76,7 @@ TEST_F(VerifyRunTest, DcRunStoresBothPolaritiesOfEveryRangeAndWrapsToTheFirst) {
   std::string file;
   for (const auto& r : readings) file += r;
   EXPECT_EQ(Contents(TempFile()), file + std::string(9 * 6, ' '));
+  ASSERT_FALSE(OutputCommands().empty());
   EXPECT_EQ(OutputCommands().back(), "OUT 0 V ; STBY");
   EXPECT_EQ(meter.Word(0x10) & 0xFF, 0x73);  // "5 A"
 }

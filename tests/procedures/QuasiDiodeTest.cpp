@@ -112,6 +112,7 @@ TEST_F(QuasiDiodeTest, GainAndOffsetStepsBySecant) {
   const std::string typicalBefore = model.GetCalValue(program.tables().CurrentSCType, 45);
   RunWithClicks({&page.cmdQDGain, &page.cmdQDGain, &page.cmdQDOffset, &page.cmdQDOffset, &page.cmdQDStop(0)});
   // Accept folds the gain word into the typical value: a tenth of the way.
+  ASSERT_FALSE(WordsWritten(45).empty());
   const double typical = (9.0 * text::Val("&H" + typicalBefore) + text::Val("&H" + WordsWritten(45).back())) / 10.0;
   EXPECT_EQ(model.GetCalValue(program.tables().CurrentSCType, 45), text::HexDigits(text::RoundHalfEven(typical), 4));
 
@@ -263,6 +264,7 @@ TEST_F(QuasiDiodeTest, SimulatedRun) {
   ConnectSimulated(kTCBoard);
   StartQD(QuasiDiodePage::GainStepCode);
   RunWithClicks({&page.cmdQDGain, &page.cmdQDOffset, &page.cmdQDStop(0)});
+  ASSERT_FALSE(ReadingsAtClicks.empty());
   const float r = static_cast<float>(text::Val(ReadingsAtClicks[0]));
   EXPECT_LE(std::fabs(r), 0.8f);
   QDSecant secant;

@@ -94,6 +94,7 @@ TEST_F(RatioCalibrationTest, OffsetAndGainTrialsSelectAndDone) {
   EXPECT_EQ(text::HexDigits(meter.Word(50), 4), first.Word);
   EXPECT_EQ(page.lblCALBGND.Caption(), first.Word);
   EXPECT_LT(std::fabs(Cell(offsets, 2, 2) - 80000), std::fabs(Cell(offsets, 1, 2) - 80000));
+  ASSERT_FALSE(WordWrites(16).empty());
   EXPECT_EQ(WordWrites(16).back(), "W11000A0");
   const std::size_t rangeWrites = WordWrites(16).size();
   EXPECT_EQ(page.cmdOffset.Caption(), "Repeat");
@@ -110,6 +111,7 @@ TEST_F(RatioCalibrationTest, OffsetAndGainTrialsSelectAndDone) {
 
   // The gain trial at +10 V: the correction reaches the word the meter reads the reference with.
   ASSERT_TRUE(page.cmdGain.UserClick());
+  ASSERT_FALSE(OutputCommands().empty());
   EXPECT_EQ(OutputCommands().back(), "OUT +10 V ; OPER");
   ASSERT_EQ(gains.Rows(), 3);
   EXPECT_EQ(gains.TextMatrix(1, 1), "8000");
@@ -132,9 +134,10 @@ TEST_F(RatioCalibrationTest, OffsetAndGainTrialsSelectAndDone) {
   EXPECT_FALSE(page.cmdRatioSelect.Visible());
   EXPECT_FALSE(InstructionShown());
 
-  // From +10 V, with the calibrator last at +5.5 V, the next offset trial starts afresh at +11 V: its readings go
-  // to the columns they went to in the first trial at the same word.
+  // After the gain trial's +10 V (the last offset trial ended at +5.5 V) the next offset trial starts afresh at
+  // +11 V: its readings go to the columns they went to in the first trial at the same word.
   ASSERT_TRUE(page.cmdOffset.UserClick());
+  ASSERT_FALSE(OutputCommands().empty());
   EXPECT_EQ(OutputCommands().back(), "OUT +11 V ; OPER");
   ASSERT_EQ(offsets.Rows(), 6);
   for (int col = 1; col <= 3; ++col) EXPECT_EQ(offsets.TextMatrix(4, col), offsets.TextMatrix(1, col)) << col;
@@ -204,6 +207,7 @@ TEST_F(RatioCalibrationTest, RangesReferenceSaveAndCancel) {
   EXPECT_EQ(reference.Text(), "0");
 
   ASSERT_TRUE(page.cmdOffset.UserClick());
+  ASSERT_FALSE(WordWrites(16).empty());
   EXPECT_EQ(WordWrites(16).back(), "W11000C2");
   ASSERT_TRUE(page.cmdRatioCancel.UserClick());
   EXPECT_EQ(main.lblFlag.Caption(), "SAFE");

@@ -128,6 +128,7 @@ TEST_F(RtdCurrentSourceTest, DesiredReadingIsFilteredNormalisedAndApplied) {
   ASSERT_TRUE(box.UserType(forms::TextBox::KeyEnter));
   EXPECT_EQ(box.Text(), "-123.5");
   EXPECT_EQ(program.tables().Ini.GetIniValue("ISource", "ISDesired"), "-123.5");
+  ASSERT_FALSE(OutputCommands().empty());
   EXPECT_EQ(OutputCommands().back(), "OUT -123.5 FAR ; OPER");
   EXPECT_EQ(page.ISDesiredValue, -1235.0f);
   EXPECT_GT(calibrator.Commands.size(), before);

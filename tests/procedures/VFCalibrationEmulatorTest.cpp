@@ -198,6 +198,7 @@ TEST_F(VFCalibrationEmulatorTest, ReadingsThatDoNotRiseStopTheRun) {
   EXPECT_EQ(Instruction(), kVFReversedText);
   EXPECT_EQ(InstructionBox(), forms::colours::Red);
   EXPECT_TRUE(WordWrites(0xC3).empty());
+  ASSERT_FALSE(OutputCommands().empty());
   EXPECT_EQ(OutputCommands().back(), "OUT 0 V, 0 Hz ; STBY");
   EXPECT_FALSE(calibrator.Operating);
   EXPECT_EQ(page.cmdVFRdyRpt.Caption(), "Ready");
@@ -251,6 +252,7 @@ TEST_F(VFCalibrationEmulatorTest, AReadingWithoutDigitsIsNeverANumber) {
   EXPECT_EQ(Instruction(),
             "The meter shows no number (overload or open input?).\r\nCheck all connections and try again.");
   EXPECT_EQ(InstructionBox(), forms::colours::Red);
+  ASSERT_FALSE(OutputCommands().empty());
   EXPECT_EQ(OutputCommands().back(), "OUT 0 V, 0 Hz ; STBY");
   EXPECT_EQ(page.cmdVFRdyRpt.Caption(), "Ready");
 
@@ -291,6 +293,7 @@ TEST_F(VFCalibrationEmulatorTest, AnUnreadableValueIsReadAgainBeforeAnything) {
   EXPECT_TRUE(OutputCommands().empty());
 
   ASSERT_TRUE(page.cmdVFRdyRpt.UserClick());
+  ASSERT_FALSE(WordWrites(0xC3).empty());
   EXPECT_EQ(WordWrites(0xC3).front(), "W3C3FF77451428F6");  // the gain read now is judged
   EXPECT_EQ(grid.TextMatrix(1, 1), "1.26");
   EXPECT_EQ(grid.Rows(), 3);
@@ -329,6 +332,7 @@ TEST_F(VFCalibrationEmulatorTest, NothingActsInsideARunOrInsideDone) {
        });
   ASSERT_TRUE(page.cmdDone.UserClick());
   EXPECT_TRUE(insideDone);
+  ASSERT_FALSE(OutputCommands().empty());
   EXPECT_EQ(OutputCommands().back(), "OUT 0 V, 0 Hz ; STBY");
   EXPECT_EQ(main.CurrentButton, FirstRangeButton + 1);
   EXPECT_EQ(grid.Rows(), 1);
