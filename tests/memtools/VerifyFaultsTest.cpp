@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "tests/memtools/VerifyPageFixture.h"
 
 namespace tarvix {
@@ -94,6 +96,7 @@ TEST_F(VerifyFaultsTest, ReadingsThatAreNoNumberOrDoNotFitAreNeverCut) {
       {"-1234.567", "******"},  // "-1234567": seven characters
       {"123.4567", "******"},   // "+1234567"
       {"9.9999", "+99999"},
+      {"+19.995", "+19995"},  // the meter's own "+" is not doubled
       {"0.000", " +0000"},
       {"-.----", nullptr},
   };
@@ -110,10 +113,78 @@ TEST_F(VerifyFaultsTest, ReadingsThatAreNoNumberOrDoNotFitAreNeverCut) {
       // A display without digits is no reading.
       EXPECT_EQ(Instruction(), std::string("No reading from the meter: nothing was stored") + kTryAgain);
       EXPECT_EQ(InstructionBox(), colours::Red);
-      EXPECT_EQ(Contents(TempFile()).substr(0, 6), " +0000");  // the last one stored stays
+      EXPECT_EQ(Contents(TempFile()).substr(0, 6), kBlank);  // the last one stored does not stay
     }
     ExpectRangeOfferedAgain();
   }
+}
+
+// A reading that fails blanks its record, so that a reused file never pairs this run's reading with an earlier run's
+// reading of the same range; what was said in red stays.
+TEST_F(VerifyFaultsTest, FailedReadingBlanksItsRecordInAReusedFile) {
+  const std::string earlier = "+11111-22222";
+  const std::string silent = "No reading from the meter: nothing was stored";
+  const std::string unconfirmed = "The calibrator did not confirm its output";
+  const struct {
+    const char* name;
+    int stepsBefore;  // of Ready, OK, OK: taken before the fault, and the next one after it
+    bool atNegative;  // the positive reading was stored first
+    std::function<void()> fault;
+    std::string notice;  // empty: none
+  } cases[] = {
+      {"silent meter at +", 1, false, [this] { meter.Silent = true; }, silent},
+      {"silent meter at -", 2, true, [this] { meter.Silent = true; }, silent},
+      {"cancel in the reading at +", 1, false,
+       [this] {
+         meter.Silent = true;
+         When([this] { return ReadingUnderway(); }, [this] { EXPECT_TRUE(page.cmdVfyCancel.UserClick()); });
+       },
+       ""},
+      {"unconfirmed output at +", 0, false, [this] { calibrator.OperateFault = true; }, unconfirmed},
+      {"unconfirmed output at -", 1, true, [this] { calibrator.OperateFault = true; }, unconfirmed},
+  };
+  forms::CommandButton* const steps[] = {&page.cmdVfyReady, &page.cmdVfyOK, &page.cmdVfyOK};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    meter.Silent = false;
+    calibrator.OperateFault = false;
+    Write(InDirectory("unit.vfy"), earlier + std::string(150, ' '));
+    platform.AnswerNextFileDialog(InDirectory("unit.vfy").string());
+    ASSERT_TRUE(page.cmdFileSpec.UserClick());
+    ASSERT_TRUE(page.cmdVfyRng(0).UserClick());
+    for (int step = 0; step < c.stepsBefore; ++step) {
+      ASSERT_TRUE(steps[step]->UserClick());
+    }
+    c.fault();
+    ASSERT_TRUE(steps[c.stepsBefore]->UserClick());
+
+    const std::string stored = c.atNegative ? "+80000" + kBlank : kBlank + "-22222";
+    EXPECT_EQ(Contents(InDirectory("unit.vfy")).substr(0, 12), stored);
+    EXPECT_EQ(page.lblVfyRdg(0).Caption(), stored.substr(0, 6));
+    EXPECT_EQ(page.lblVfyRdg(1).Caption(), stored.substr(6));
+    if (c.notice.empty()) {
+      EXPECT_EQ(Instruction(), kReadyText);
+    } else {
+      EXPECT_EQ(Instruction(), c.notice + kTryAgain);
+      EXPECT_EQ(InstructionBox(), colours::Red);
+    }
+    EXPECT_FALSE(calibrator.Operating);
+  }
+  meter.Silent = false;
+  calibrator.OperateFault = false;
+  // Cancel before OK, at the positive input and at the negative.
+  Write(InDirectory("unit.vfy"), earlier + std::string(150, ' '));
+  platform.AnswerNextFileDialog(InDirectory("unit.vfy").string());
+  ASSERT_TRUE(page.cmdFileSpec.UserClick());
+  ASSERT_TRUE(page.cmdVfyRng(0).UserClick());
+  ASSERT_TRUE(page.cmdVfyReady.UserClick());
+  ASSERT_TRUE(page.cmdVfyCancel.UserClick());
+  EXPECT_EQ(Contents(InDirectory("unit.vfy")).substr(0, 12), kBlank + "-22222");
+  ASSERT_TRUE(page.cmdVfyReady.UserClick());
+  ASSERT_TRUE(page.cmdVfyOK.UserClick());
+  ASSERT_TRUE(page.cmdVfyCancel.UserClick());
+  EXPECT_EQ(Contents(InDirectory("unit.vfy")).substr(0, 12), "+80000" + kBlank);
+  EXPECT_EQ(page.lblVfyRdg(1).Caption(), kBlank);
 }
 
 TEST_F(VerifyFaultsTest, OutputTheCalibratorDoesNotConfirmIsTakenAwayBeforeAnyReading) {
