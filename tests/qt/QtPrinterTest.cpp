@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -83,6 +84,20 @@ TEST_F(QtPrinterTest, PdfReplacesAFileOfItsNameAndIsNeverLeftHalfWritten) {
   EXPECT_EQ(outcome.reason, "No printer is set up");
   EXPECT_FALSE(std::filesystem::exists(nowhere.parent_path()));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(platform.directory), {}), 1);
+}
+
+// A folder or a named pipe where the PDF would go is left as it is, and the printer never waits on a pipe.
+TEST_F(QtPrinterTest, PdfNeverReplacesWhatIsNoFile) {
+  std::filesystem::create_directory(file("folder.pdf"));
+  ASSERT_EQ(::mkfifo(file("pipe.pdf").c_str(), 0600), 0);
+  for (const char* name : {"folder.pdf", "pipe.pdf"}) {
+    SCOPED_TRACE(name);
+    printer.Print("Range");
+    EXPECT_EQ(printer.EndDoc(file(name).string()).result, PrintOutcome::Result::Failed);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(file("folder.pdf")));
+  EXPECT_TRUE(std::filesystem::is_fifo(file("pipe.pdf")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(platform.directory), {}), 2);
 }
 
 }  // namespace
