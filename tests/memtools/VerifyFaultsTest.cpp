@@ -125,23 +125,34 @@ TEST_F(VerifyFaultsTest, FailedReadingBlanksItsRecordInAReusedFile) {
   const std::string earlier = "+11111-22222";
   const std::string silent = "No reading from the meter: nothing was stored";
   const std::string unconfirmed = "The calibrator did not confirm its output";
+  auto press = [](forms::CommandButton& button) { EXPECT_TRUE(button.UserClick()); };
+  auto silentOK = [&] {
+    meter.Silent = true;
+    press(page.cmdVfyOK);
+  };
+  auto unconfirmedNext = [&](forms::CommandButton& next) {
+    calibrator.OperateFault = true;
+    press(next);
+  };
   const struct {
     const char* name;
-    int stepsBefore;  // of Ready, OK, OK: taken before the fault, and the next one after it
+    int stepsBefore;  // of Ready, OK, OK: taken before the fault
     bool atNegative;  // the positive reading was stored first
     std::function<void()> fault;
     std::string notice;  // empty: none
   } cases[] = {
-      {"silent meter at +", 1, false, [this] { meter.Silent = true; }, silent},
-      {"silent meter at -", 2, true, [this] { meter.Silent = true; }, silent},
+      {"silent meter at +", 1, false, silentOK, silent},
+      {"silent meter at -", 2, true, silentOK, silent},
       {"cancel in the reading at +", 1, false,
-       [this] {
-         meter.Silent = true;
-         When([this] { return ReadingUnderway(); }, [this] { EXPECT_TRUE(page.cmdVfyCancel.UserClick()); });
+       [&] {
+         When([this] { return ReadingUnderway(); }, [&] { press(page.cmdVfyCancel); });
+         silentOK();
        },
        ""},
-      {"unconfirmed output at +", 0, false, [this] { calibrator.OperateFault = true; }, unconfirmed},
-      {"unconfirmed output at -", 1, true, [this] { calibrator.OperateFault = true; }, unconfirmed},
+      {"cancel before OK at +", 1, false, [&] { press(page.cmdVfyCancel); }, ""},
+      {"cancel before OK at -", 2, true, [&] { press(page.cmdVfyCancel); }, ""},
+      {"unconfirmed output at +", 0, false, [&] { unconfirmedNext(page.cmdVfyReady); }, unconfirmed},
+      {"unconfirmed output at -", 1, true, [&] { unconfirmedNext(page.cmdVfyOK); }, unconfirmed},
   };
   forms::CommandButton* const steps[] = {&page.cmdVfyReady, &page.cmdVfyOK, &page.cmdVfyOK};
   for (const auto& c : cases) {
@@ -156,7 +167,6 @@ TEST_F(VerifyFaultsTest, FailedReadingBlanksItsRecordInAReusedFile) {
       ASSERT_TRUE(steps[step]->UserClick());
     }
     c.fault();
-    ASSERT_TRUE(steps[c.stepsBefore]->UserClick());
 
     const std::string stored = c.atNegative ? "+80000" + kBlank : kBlank + "-22222";
     EXPECT_EQ(Contents(InDirectory("unit.vfy")).substr(0, 12), stored);
@@ -170,21 +180,6 @@ TEST_F(VerifyFaultsTest, FailedReadingBlanksItsRecordInAReusedFile) {
     }
     EXPECT_FALSE(calibrator.Operating);
   }
-  meter.Silent = false;
-  calibrator.OperateFault = false;
-  // Cancel before OK, at the positive input and at the negative.
-  Write(InDirectory("unit.vfy"), earlier + std::string(150, ' '));
-  platform.AnswerNextFileDialog(InDirectory("unit.vfy").string());
-  ASSERT_TRUE(page.cmdFileSpec.UserClick());
-  ASSERT_TRUE(page.cmdVfyRng(0).UserClick());
-  ASSERT_TRUE(page.cmdVfyReady.UserClick());
-  ASSERT_TRUE(page.cmdVfyCancel.UserClick());
-  EXPECT_EQ(Contents(InDirectory("unit.vfy")).substr(0, 12), kBlank + "-22222");
-  ASSERT_TRUE(page.cmdVfyReady.UserClick());
-  ASSERT_TRUE(page.cmdVfyOK.UserClick());
-  ASSERT_TRUE(page.cmdVfyCancel.UserClick());
-  EXPECT_EQ(Contents(InDirectory("unit.vfy")).substr(0, 12), "+80000" + kBlank);
-  EXPECT_EQ(page.lblVfyRdg(1).Caption(), kBlank);
 }
 
 TEST_F(VerifyFaultsTest, OutputTheCalibratorDoesNotConfirmIsTakenAwayBeforeAnyReading) {
