@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/RegularFile.h"
+#include "platform/Text.h"
 #include "qt/QtConvert.h"
 
 namespace tarvix::qt {
@@ -36,7 +37,7 @@ void QtPrinter::SetUnderline(bool on) { font_.Underline = on; }
 
 void QtPrinter::Print(std::string_view text) {
   current_.push_back({column_, std::string(text), font_});
-  column_ += static_cast<int>(text.size());
+  column_ += static_cast<int>(text::CharacterCount(text));
 }
 
 void QtPrinter::Tab(int column) {

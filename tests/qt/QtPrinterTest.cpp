@@ -69,6 +69,18 @@ TEST_F(QtPrinterTest, ReportWithoutAPrinterIsSavedAsAPdfWithItsColumns) {
             }));
 }
 
+// Names are printed as they are named, and their columns count characters, not bytes.
+TEST_F(QtPrinterTest, NonAsciiIdAndFileNameArePrintedAsNamed) {
+  const VerifyReport report("M\xC3\xBCller", "pr\xC3\xBC" "f.vfy", 1, 1, std::vector<std::string>(9, "   +10"));
+  const std::filesystem::path pdf = file("report.pdf");
+  ASSERT_EQ(report.Print(printer, pdf.string()).result, PrintOutcome::Result::SavedAsPdf);
+  const auto text = PdfText(pdf);
+  ASSERT_TRUE(text) << "pdftotext (poppler-utils) could not read " << pdf;
+  const std::vector<std::string> printed = lines(*text);
+  ASSERT_FALSE(printed.empty());
+  EXPECT_EQ(printed[0], "DPM ID = M\xC3\xBCller" + std::string(42, ' ') + "File Name = pr\xC3\xBC" "f.vfy");
+}
+
 TEST_F(QtPrinterTest, PdfReplacesAFileOfItsNameAndIsNeverLeftHalfWritten) {
   const std::filesystem::path pdf = file("report.pdf");
   std::ofstream(pdf) << "an older report";
