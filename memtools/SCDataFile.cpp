@@ -1,9 +1,9 @@
 #include "memtools/SCDataFile.h"
 
-#include <filesystem>
-#include <fstream>
+#include <optional>
 
 #include "platform/ItemReader.h"
+#include "platform/RegularFile.h"
 #include "tables/BoardTypes.h"
 
 namespace tarvix {
@@ -11,21 +11,16 @@ namespace tarvix {
 namespace {
 
 // The image is the file's first item: a file longer than this holds nothing more that is read.
-constexpr std::streamsize kReadLimit = 64 * 1024;
+constexpr std::size_t kReadLimit = 64 * 1024;
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
 }  // namespace
 
 SCDataFile SCDataFile::Load(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return {{}, std::string(OpenError)};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {{}, std::string(OpenError)};
-  std::string content(static_cast<std::size_t>(kReadLimit), '\0');
-  in.read(content.data(), kReadLimit);
-  if (in.bad()) return {{}, std::string(ReadError)};
-  content.resize(static_cast<std::size_t>(in.gcount()));
-  auto item = ItemReader(std::move(content)).ReadItem();
+  std::string failure;
+  std::optional<std::string> content = ReadRegularFile(path, failure, kReadLimit);
+  if (!content) return {{}, std::string(OpenError)};
+  auto item = ItemReader(std::move(*content)).ReadField();
   if (!item) return {{}, std::string(ReadError)};
   return Check(std::move(*item));
 }

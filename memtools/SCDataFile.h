@@ -5,9 +5,10 @@
 
 namespace tarvix {
 
-// A signal-conditioner data file: a text file whose first item is the board's image (set-up block, calibration
+// A signal-conditioner data file: a text file whose first field is the board's image (set-up block, calibration
 // words and the words 0x76..0x6A, with a control field that may mark an EXTENDED meter). Loading reads and checks
-// that item; nothing else of the file is read.
+// that field (an empty first line is an empty one); nothing else of the file is read, and only a regular file is
+// read at all.
 struct SCDataFile {
   static constexpr std::size_t CheckedLength = 180;
   static constexpr std::string_view OpenError = "Unable to open file";

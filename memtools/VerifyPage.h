@@ -25,7 +25,7 @@ namespace tarvix {
 // reading is shown and stored in the verification file; "Print" prints the file's readings as a report.
 //
 // A phase decides which clicks count. From Ready until the input is removed nothing leads off the page but Quit:
-// the procedure buttons, Setup and the tabs are locked, and Cancel takes the input away without storing anything.
+// the procedure buttons, Setup and the tabs are locked, and Cancel takes the input away and blanks the reading.
 class VerifyPage {
  public:
   static constexpr int CalibPage = 6;
@@ -106,7 +106,10 @@ class VerifyPage {
   std::string takeReading();
   bool applyInput(const std::string& setting);
   void removeInput();
-  // The input is removed and the range selected again, nothing stored; `notice` (in red) says why, if anything.
+  // The file's record of the reading being taken.
+  int readingRecord() const;
+  // The input is removed and the range selected again, the reading's record blank; `notice` (in red) says why, if
+  // anything.
   void abandonReading(const std::string& notice);
   void storeReading(const std::string& reading);
 

@@ -68,8 +68,7 @@ void VerifyPage::cmdVfyOK_Click() {
 
 void VerifyPage::storeReading(const std::string& reading) {
   const std::string text = VerifyFile::RecordText(reading);
-  const int record = VerifyBipolar ? VerifyLabelIndex + 1 : VerifyLabelIndex / 2 + kFirstSingleRecord;
-  if (!VerifyFile(VerifyFilePath).WriteRecord(record, text)) {
+  if (!VerifyFile(VerifyFilePath).WriteRecord(readingRecord(), text)) {
     abandonReading(std::string(kNotStoredText) + kTryAgain);
     return;
   }
@@ -110,7 +109,10 @@ std::string VerifyPage::takeReading() {
   std::string reading = range_.CaptureRangeEndpoint(VerifyPolarity);
   // The capture marks a positive reading by the range step that ran last; the board verified here decides.
   if (range_.StepBipolar && reading.starts_with('+')) reading.erase(0, 1);
-  if (VerifyBipolar && !reading.empty() && reading.front() != '-') reading.insert(0, "+");
+  if (!VerifyBipolar) return reading;
+  // A display that shows its own "+" gets no second one.
+  if (reading.starts_with('+')) reading.erase(0, 1);
+  if (!reading.empty() && reading.front() != '-') reading.insert(0, "+");
   return reading;
 }
 
@@ -121,8 +123,15 @@ bool VerifyPage::applyInput(const std::string& setting) {
 
 void VerifyPage::removeInput() { calibrator_.RemoveInputSignal(); }
 
+int VerifyPage::readingRecord() const {
+  return VerifyBipolar ? VerifyLabelIndex + 1 : VerifyLabelIndex / 2 + kFirstSingleRecord;
+}
+
 void VerifyPage::abandonReading(const std::string& notice) {
   beginBusy();
+  // A reused file must not keep an earlier run's reading beside this run's readings of the range.
+  const std::string blank(VerifyFile::BlankRecord);
+  if (VerifyFile(VerifyFilePath).WriteRecord(readingRecord(), blank)) lblVfyRdg(VerifyLabelIndex).setCaption(blank);
   shpVfyRdg(VerifyLabelIndex).setFillColor(colours::InfoBackground);
   removeInput();
   selectRange(VerifyButton);

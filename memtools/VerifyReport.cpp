@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/Text.h"
+
 namespace tarvix {
 
 namespace {
@@ -70,7 +72,7 @@ PrintOutcome VerifyReport::Print(Printer& printer, const std::string& fallbackPd
   printer.EndLine();
   printer.EndLine();
   printer.Print(kIdText + dpmId_);
-  printer.Tab(kFileNameLeft - static_cast<int>(fileName_.size()));
+  printer.Tab(kFileNameLeft - static_cast<int>(text::CharacterCount(fileName_)));
   printer.Print(kFileNameText + fileName_);
   printer.EndLine();
   printer.EndLine();

@@ -36,6 +36,15 @@ void ItemReader::skipLineEnd() {
   ++pos_;
 }
 
+std::optional<std::string> ItemReader::ReadField() {
+  while (pos_ < content_.size() && isBlank(content_[pos_])) ++pos_;
+  if (pos_ >= content_.size() || !atLineEnd()) return ReadItem();
+  skipLineEnd();
+  afterComma_ = false;
+  lastQuoted_ = false;
+  return std::string();
+}
+
 std::optional<std::string> ItemReader::ReadItem() {
   for (;;) {
     while (pos_ < content_.size() && isBlank(content_[pos_])) ++pos_;

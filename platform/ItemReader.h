@@ -25,6 +25,9 @@ class ItemReader {
 
   // The next item, or nullopt when the read fails because the input is exhausted.
   std::optional<std::string> ReadItem();
+  // The next field as a data file's image is read: as ReadItem, except that a line with nothing on it is an empty
+  // field.
+  std::optional<std::string> ReadField();
   // Whether the item just read was written in double quotes.
   bool LastItemQuoted() const { return lastQuoted_; }
   // From now on two double quotes inside a quoted item stand for one, so that a quoted item can hold one. The

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -98,6 +99,27 @@ int replaceByRename(const std::filesystem::path& path, const std::string& conten
   return 0;
 }
 
+// A descriptor of the regular file at `path` opened with `flags`, and its status; -1 when there is none, with
+// `failure` saying why unless nothing of that name exists. Opening a named pipe this way never waits for its other
+// end.
+int openRegular(const std::filesystem::path& path, int flags, struct stat& info, std::string& failure) {
+  failure.clear();
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) failure = errorText(errno);
+    return -1;
+  }
+  if (::fstat(fd, &info) != 0) {
+    failure = errorText(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    failure = notRegularText(info.st_mode);
+  } else {
+    return fd;
+  }
+  ::close(fd);
+  return -1;
+}
+
 // The file's own blocks hold the new text: the old text is never cut before the new one is in. A longer text first
 // takes its room with blanks after the old one, so that the one write of the new text cannot run out of room
 // halfway; a shorter one is written padded with blanks to the old length and trimmed after. The item reader skips
@@ -128,36 +150,49 @@ int rewriteInPlace(const std::filesystem::path& path, const std::string& content
 
 }  // namespace
 
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::string& failure) {
-  failure.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) failure = errorText(errno);
-    return std::nullopt;
-  }
-  std::string content;
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::string& failure,
+                                           std::size_t limit) {
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    failure = errorText(errno);
-  } else if (!S_ISREG(info.st_mode)) {
-    failure = notRegularText(info.st_mode);
-  } else {
-    char buffer[65536];
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n > 0) {
-        content.append(buffer, static_cast<std::size_t>(n));
-      } else if (n == 0) {
-        break;
-      } else if (errno != EINTR) {
-        failure = errorText(errno);
-        break;
-      }
+  const int fd = openRegular(path, O_RDONLY, info, failure);
+  if (fd < 0) return std::nullopt;
+  std::string content;
+  char buffer[65536];
+  while (content.size() < limit) {
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - content.size()));
+    if (n > 0) {
+      content.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      failure = errorText(errno);
+      break;
     }
   }
   ::close(fd);
   if (!failure.empty()) return std::nullopt;
   return content;
+}
+
+std::optional<std::uintmax_t> UpdatableFileSize(const std::filesystem::path& path, std::string& failure) {
+  struct stat info {};
+  const int fd = openRegular(path, O_RDWR, info, failure);
+  if (fd < 0) return std::nullopt;
+  ::close(fd);
+  return static_cast<std::uintmax_t>(info.st_size);
+}
+
+std::string WriteIntoRegularFile(const std::filesystem::path& path, std::uintmax_t offset, std::string_view bytes,
+                                 char fill) {
+  std::string failure;
+  struct stat info {};
+  const int fd = openRegular(path, O_RDWR, info, failure);
+  if (fd < 0) return failure.empty() ? errorText(ENOENT) : failure;
+  const auto end = static_cast<std::uintmax_t>(info.st_size);
+  std::string run = end < offset ? std::string(offset - end, fill) : std::string();
+  run += bytes;
+  int error = writeAll(fd, run, static_cast<off_t>(std::min(end, offset)));
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error == 0 ? std::string() : errorText(error);
 }
 
 std::string WriteRegularFile(const std::filesystem::path& path, const std::string& content,

@@ -1,16 +1,31 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tarvix {
 
 // The whole content of a regular file, or nullopt when it is missing or cannot be read. A folder or a named pipe of
 // that name is not read, and opening never waits for a writer. `failure` gets the reason when the file exists but
-// could not be read, and stays empty when it does not exist.
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::string& failure);
+// could not be read, and stays empty when it does not exist. At most `limit` bytes are read from its start: what a
+// longer file holds past them is not.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::string& failure,
+                                           std::size_t limit = std::numeric_limits<std::size_t>::max());
+
+// The size of the regular file at `path` when it opens for reading and writing, else nullopt; `failure` as for
+// ReadRegularFile. Opening never waits for a reader or a writer.
+std::optional<std::uintmax_t> UpdatableFileSize(const std::filesystem::path& path, std::string& failure);
+
+// Writes `bytes` at `offset` into the existing regular file at `path`, in place; a gap between the file's end and
+// `offset` is first filled with `fill`. Refuses what is not a regular file and never waits for a reader. Returns the
+// reason of a failure, empty on success.
+std::string WriteIntoRegularFile(const std::filesystem::path& path, std::uintmax_t offset, std::string_view bytes,
+                                 char fill);
 
 // Asked before each step of a save that changes what is on disk; false stops the save there as a kill would,
 // leaving whatever the earlier steps left. Lets a test stop a save at every moment.

@@ -43,4 +43,7 @@ std::string ToUpper(std::string_view text);
 // The text without its leading and trailing blanks (spaces only, as the legacy Trim).
 std::string Trim(std::string_view text);
 
+// The number of characters of a UTF-8 text: what a character-cell page gives it.
+std::size_t CharacterCount(std::string_view text);
+
 }  // namespace tarvix::text

@@ -104,18 +104,18 @@ Qt::Alignment toQtAlignment(forms::Alignment alignment) {
 }
 
 QString toQString(std::string_view text) {
-  QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   return s;
 }
 
-std::string fromQString(const QString& text) {
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(text.size()));
-  for (QChar c : text) {
-    if (c.unicode() <= 0xFF) bytes.push_back(static_cast<char>(c.unicode()));
-  }
-  return bytes;
+std::string fromQString(const QString& text) { return text.toUtf8().toStdString(); }
+
+int toQStringPosition(std::string_view text, int bytes) {
+  const auto length = std::min(text.size(), static_cast<std::size_t>(std::max(bytes, 0)));
+  return static_cast<int>(QString::fromUtf8(text.data(), static_cast<qsizetype>(length)).size());
 }
+
+int toBytePosition(const QString& text, int position) { return static_cast<int>(text.left(position).toUtf8().size()); }
 
 }  // namespace tarvix::qt

@@ -37,9 +37,12 @@ QFont toQFont(const forms::Font& font);
 
 Qt::Alignment toQtAlignment(forms::Alignment alignment);
 
-// The model's text is single-byte (the Windows ANSI page, read as Latin-1) with CR LF between lines.
+// The model's text is UTF-8, as file names are on disk, with CR LF between lines.
 QString toQString(std::string_view text);
-// Typed text back to the model's bytes; characters the model cannot hold are dropped.
+// Typed text back to the model's bytes.
 std::string fromQString(const QString& text);
+// A position in the model's text (a byte offset) as a position in the shown text, and back.
+int toQStringPosition(std::string_view text, int bytes);
+int toBytePosition(const QString& text, int position);
 
 }  // namespace tarvix::qt

@@ -142,7 +142,7 @@ std::optional<std::string> QtPlatform::OpenFileDialog() {
   const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   QDir::setCurrent(workingDirectory);
   if (!accepted) return std::nullopt;
-  return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+  return fromQString(dialog.selectedFiles().front());
 }
 
 void QtPlatform::Beep() { QApplication::beep(); }
@@ -153,7 +153,7 @@ std::string QtPlatform::ProgramDirectory() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) return exe.parent_path().string();
-  return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+  return fromQString(QCoreApplication::applicationDirPath());
 }
 
 Version QtPlatform::ProgramVersion() {

@@ -1,14 +1,15 @@
 #include "qt/QtPrinter.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <algorithm>
 
+#include "platform/RegularFile.h"
+#include "platform/Text.h"
 #include "qt/QtConvert.h"
 
 namespace tarvix::qt {
@@ -36,7 +37,7 @@ void QtPrinter::SetUnderline(bool on) { font_.Underline = on; }
 
 void QtPrinter::Print(std::string_view text) {
   current_.push_back({column_, std::string(text), font_});
-  column_ += static_cast<int>(text.size());
+  column_ += static_cast<int>(text::CharacterCount(text));
 }
 
 void QtPrinter::Tab(int column) {
@@ -80,24 +81,23 @@ std::string QtPrinter::printOn(const QPrinterInfo& info) const {
   return {};
 }
 
-// Written to a temporary file that replaces the PDF only once it is complete.
+// Painted in memory, then handed to the one regular-file writer: the PDF is replaced only once it is complete, and a
+// folder, a named pipe or a device of its name is refused, never waited on.
 bool QtPrinter::writePdf(const std::string& path) const {
-  QSaveFile file(QFile::decodeName(path.c_str()));
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
   bool painted = false;
   {
-    QPdfWriter writer(&file);
+    QPdfWriter writer(&buffer);
     writer.setPageSize(QPageSize(QPageSize::A4));
     // The report's 77 columns of 12-point characters take 196 of the page's 210 mm.
     writer.setPageMargins(QMarginsF(7, 15, 7, 15), QPageLayout::Millimeter);
     writer.setTitle(QString::fromLatin1(kDocumentName));
     painted = paint(writer);
   }
-  if (!painted) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  if (!painted) return false;
+  const QByteArray& pdf = buffer.data();
+  return WriteRegularFile(path, std::string(pdf.constData(), static_cast<std::size_t>(pdf.size()))).empty();
 }
 
 // Each run starts at its character column, measured in its own font; a line is as high as its tallest font.

@@ -41,18 +41,22 @@ void TextBoxWidget::SyncContent(forms::Property) {
   if (this->text() != text) setText(text);
   setReadOnly(box_.Locked());
   setAlignment(toQtAlignment(box_.Alignment()) | Qt::AlignVCenter);
+  const int start = toQStringPosition(box_.Text(), box_.SelStart());
   if (box_.SelLength() > 0) {
-    setSelection(box_.SelStart(), box_.SelLength());
+    setSelection(start, toQStringPosition(box_.Text(), box_.SelStart() + box_.SelLength()) - start);
   } else {
-    setCursorPosition(box_.SelStart());
+    setCursorPosition(start);
   }
 }
 
 void TextBoxWidget::selectionToModel() {
+  const QString shown = text();
   if (hasSelectedText()) {
-    box_.setSelection(static_cast<int>(selectionStart()), static_cast<int>(selectedText().size()));
+    const int start = static_cast<int>(selectionStart());
+    const int startByte = toBytePosition(shown, start);
+    box_.setSelection(startByte, toBytePosition(shown, start + static_cast<int>(selectedText().size())) - startByte);
   } else {
-    box_.setSelection(cursorPosition(), 0);
+    box_.setSelection(toBytePosition(shown, cursorPosition()), 0);
   }
 }
 
@@ -85,7 +89,7 @@ void TextBoxWidget::deleteSelectionOrNext() {
   }
   box_.setText(fromQString(edited));
   if (!gate_.Open()) return;
-  box_.setSelection(caret, 0);
+  box_.setSelection(toBytePosition(edited, caret), 0);
   SyncContent(forms::Property::Caption);
 }
 

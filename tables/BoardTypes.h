@@ -24,11 +24,10 @@ int SCTypeIndex(std::string_view name);
 // "41" RTD); -1 for any other code, among them "01", whose DC, Temp and RTD boards are told apart by their range.
 int SCTypeOfBoardCode(std::string_view board);
 
-// The degree sign as one byte, 176, of the program's single-byte text (the renderer reads texts as Latin-1), and
-// the endings of Celsius and Fahrenheit names.
-inline constexpr std::string_view DegSign = "\xB0";
-inline constexpr std::string_view DegCSuffix = " \xB0" "C";
-inline constexpr std::string_view DegFSuffix = " \xB0" "F";
+// The degree sign in the program's UTF-8 text, and the endings of Celsius and Fahrenheit names.
+inline constexpr std::string_view DegSign = "\xC2\xB0";
+inline constexpr std::string_view DegCSuffix = " \xC2\xB0" "C";
+inline constexpr std::string_view DegFSuffix = " \xC2\xB0" "F";
 
 // The jumper block drawn for each board type: AC2 boards use the AC block; the analog-output row has none of its own.
 inline constexpr std::array<int, SCTypeCount> JumperBlockForSC = {0, 1, 2, 3, 4, 1, 6, 7, 8, 0};

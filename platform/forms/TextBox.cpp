@@ -70,8 +70,11 @@ void TextBox::applyKey(int keyAscii) {
   if (selLength_ > 0) edited.erase(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selLength_));
   if (keyAscii == KeyBackspace) {
     if (selLength_ == 0 && caret > 0) {
-      edited.erase(static_cast<std::size_t>(caret - 1), 1);
-      --caret;
+      // The text is UTF-8: a character of several bytes goes as a whole.
+      int from = caret - 1;
+      while (from > 0 && (static_cast<unsigned char>(edited[static_cast<std::size_t>(from)]) & 0xC0) == 0x80) --from;
+      edited.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(caret - from));
+      caret = from;
     }
   } else if (keyAscii >= 32 && keyAscii <= 255) {
     if (maxLength_ > 0 && static_cast<int>(edited.size()) >= maxLength_) return;

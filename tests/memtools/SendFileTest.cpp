@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -194,12 +195,16 @@ TEST_F(SendFilePageFixture, BadFilesAreRefusedAndNothingIsWritten) {
   };
   const struct {
     const char* name;
-    std::string content;  // written as kpz1.dpm; "<none>" no file, "<folder>" a folder of that name
+    // Written as kpz1.dpm; "<none>" no file, "<folder>" a folder and "<pipe>" a named pipe of that name.
+    std::string content;
     std::string error;
   } cases[] = {
       {"missing", "<none>", "Unable to open file"},
       {"folder", "<folder>", "Unable to open file"},
+      {"named pipe", "<pipe>", "Unable to open file"},
       {"empty", "", "Error reading file"},
+      {"empty first line", "\r\n" + good, "File format error"},
+      {"blank first line", " \t\r\n" + good, "File format error"},
       {"short", good.substr(0, 179), "File format error"},
       {"short before comma", good.substr(0, 100) + "," + good, "File format error"},
       {"lower case", with(40, "a"), "File format error"},
@@ -215,6 +220,8 @@ TEST_F(SendFilePageFixture, BadFilesAreRefusedAndNothingIsWritten) {
     std::filesystem::remove_all(path);
     if (c.content == "<folder>") {
       std::filesystem::create_directory(path);
+    } else if (c.content == "<pipe>") {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     } else if (c.content != "<none>") {
       WriteFile(path, c.content);
     }

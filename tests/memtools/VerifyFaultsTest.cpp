@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "tests/memtools/VerifyPageFixture.h"
 
 namespace tarvix {
@@ -94,6 +96,7 @@ TEST_F(VerifyFaultsTest, ReadingsThatAreNoNumberOrDoNotFitAreNeverCut) {
       {"-1234.567", "******"},  // "-1234567": seven characters
       {"123.4567", "******"},   // "+1234567"
       {"9.9999", "+99999"},
+      {"+19.995", "+19995"},  // the meter's own "+" is not doubled
       {"0.000", " +0000"},
       {"-.----", nullptr},
   };
@@ -111,9 +114,72 @@ TEST_F(VerifyFaultsTest, ReadingsThatAreNoNumberOrDoNotFitAreNeverCut) {
       EXPECT_EQ(Instruction(),
                 std::string("The meter shows no number (overload or open input?): nothing was stored") + kTryAgain);
       EXPECT_EQ(InstructionBox(), colours::Red);
-      EXPECT_EQ(Contents(TempFile()).substr(0, 6), " +0000");  // the last one stored stays
+      EXPECT_EQ(Contents(TempFile()).substr(0, 6), kBlank);  // the last one stored does not stay
     }
     ExpectRangeOfferedAgain();
+  }
+}
+
+// A reading that fails blanks its record, so that a reused file never pairs this run's reading with an earlier run's
+// reading of the same range; what was said in red stays.
+TEST_F(VerifyFaultsTest, FailedReadingBlanksItsRecordInAReusedFile) {
+  const std::string earlier = "+11111-22222";
+  const std::string silent = "No reading from the meter: nothing was stored";
+  const std::string unconfirmed = "The calibrator did not confirm its output";
+  auto press = [](forms::CommandButton& button) { EXPECT_TRUE(button.UserClick()); };
+  auto silentOK = [&] {
+    meter.Silent = true;
+    press(page.cmdVfyOK);
+  };
+  auto unconfirmedNext = [&](forms::CommandButton& next) {
+    calibrator.OperateFault = true;
+    press(next);
+  };
+  const struct {
+    const char* name;
+    int stepsBefore;  // of Ready, OK, OK: taken before the fault
+    bool atNegative;  // the positive reading was stored first
+    std::function<void()> fault;
+    std::string notice;  // empty: none
+  } cases[] = {
+      {"silent meter at +", 1, false, silentOK, silent},
+      {"silent meter at -", 2, true, silentOK, silent},
+      {"cancel in the reading at +", 1, false,
+       [&] {
+         When([this] { return ReadingUnderway(); }, [&] { press(page.cmdVfyCancel); });
+         silentOK();
+       },
+       ""},
+      {"cancel before OK at +", 1, false, [&] { press(page.cmdVfyCancel); }, ""},
+      {"cancel before OK at -", 2, true, [&] { press(page.cmdVfyCancel); }, ""},
+      {"unconfirmed output at +", 0, false, [&] { unconfirmedNext(page.cmdVfyReady); }, unconfirmed},
+      {"unconfirmed output at -", 1, true, [&] { unconfirmedNext(page.cmdVfyOK); }, unconfirmed},
+  };
+  forms::CommandButton* const steps[] = {&page.cmdVfyReady, &page.cmdVfyOK, &page.cmdVfyOK};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    meter.Silent = false;
+    calibrator.OperateFault = false;
+    Write(InDirectory("unit.vfy"), earlier + std::string(150, ' '));
+    platform.AnswerNextFileDialog(InDirectory("unit.vfy").string());
+    ASSERT_TRUE(page.cmdFileSpec.UserClick());
+    ASSERT_TRUE(page.cmdVfyRng(0).UserClick());
+    for (int step = 0; step < c.stepsBefore; ++step) {
+      ASSERT_TRUE(steps[step]->UserClick());
+    }
+    c.fault();
+
+    const std::string stored = c.atNegative ? "+80000" + kBlank : kBlank + "-22222";
+    EXPECT_EQ(Contents(InDirectory("unit.vfy")).substr(0, 12), stored);
+    EXPECT_EQ(page.lblVfyRdg(0).Caption(), stored.substr(0, 6));
+    EXPECT_EQ(page.lblVfyRdg(1).Caption(), stored.substr(6));
+    if (c.notice.empty()) {
+      EXPECT_EQ(Instruction(), kReadyText);
+    } else {
+      EXPECT_EQ(Instruction(), c.notice + kTryAgain);
+      EXPECT_EQ(InstructionBox(), colours::Red);
+    }
+    EXPECT_FALSE(calibrator.Operating);
   }
 }
 

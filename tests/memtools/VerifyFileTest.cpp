@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -98,21 +99,30 @@ TEST_F(VerifyFileTest, WhatIsNotAVerificationFileIsToldApart) {
   write(path("long"), std::string(200, 'x'));
   write(path("exact"), std::string(162, 'x'));
   std::filesystem::create_directory(path("folder"));
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
   EXPECT_EQ(VerifyFile(path("empty")).Examine(), VerifyFile::State::Other);
   EXPECT_EQ(VerifyFile(path("long")).Examine(), VerifyFile::State::Other);
   EXPECT_EQ(VerifyFile(path("exact")).Examine(), VerifyFile::State::Verification);
   EXPECT_EQ(VerifyFile(path("folder")).Examine(), VerifyFile::State::Unusable);
+  EXPECT_EQ(VerifyFile(path("pipe")).Examine(), VerifyFile::State::Unusable);
+  EXPECT_EQ(VerifyFile("/dev/null").Examine(), VerifyFile::State::Unusable);
   EXPECT_EQ(VerifyFile(path("none")).Examine(), VerifyFile::State::Missing);
 }
 
-// A folder, or a file in a folder that is not there, stores nothing and reads nothing; nothing is created.
+// A folder, a named pipe without a reader or writer, or a file in a folder that is not there, stores nothing and
+// reads nothing, and never makes the page wait; nothing is created or replaced.
 TEST_F(VerifyFileTest, WhatCannotBeWrittenSaysSo) {
   std::filesystem::create_directory(path("folder"));
-  const VerifyFile folderFile(path("folder"));
-  EXPECT_FALSE(folderFile.WriteBlank());
-  EXPECT_FALSE(folderFile.WriteRecord(1, "+80000"));
-  EXPECT_FALSE(folderFile.ReadRecords(1, 18));
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+  for (const char* name : {"folder", "pipe"}) {
+    SCOPED_TRACE(name);
+    const VerifyFile special(path(name));
+    EXPECT_FALSE(special.WriteBlank());
+    EXPECT_FALSE(special.WriteRecord(1, "+80000"));
+    EXPECT_FALSE(special.ReadRecords(1, 18));
+  }
   EXPECT_TRUE(std::filesystem::is_directory(path("folder")));
+  EXPECT_TRUE(std::filesystem::is_fifo(path("pipe")));
 
   const VerifyFile nowhere(path("missing") / "unit.vfy");
   EXPECT_FALSE(nowhere.WriteBlank());

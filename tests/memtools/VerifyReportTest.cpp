@@ -120,6 +120,11 @@ TEST_F(VerifyReportTest, IdAndFileNameShareTheirLineWhileTheyFit) {
   print("7", longName, 0, 0, dcRecords());
   EXPECT_EQ(printer.Lines[2], "DPM ID = 7");
   EXPECT_EQ(printer.Lines[3], "File Name = " + longName);
+
+  // Columns count characters: a name with an umlaut ends in column 77 too.
+  printer = {};
+  print("M\xC3\xBCller", "pr\xC3\xBC" "f.vfy", 0, 0, dcRecords());
+  EXPECT_EQ(printer.Lines[2], "DPM ID = M\xC3\xBCller" + spaces(42) + "File Name = pr\xC3\xBC" "f.vfy");
 }
 
 TEST_F(VerifyReportTest, WhereTheDocumentWentIsPassedOn) {

@@ -68,6 +68,16 @@ TEST_F(FormsTest, TypedKeyPassesKeyPressWhichMayDiscardIt) {
   EXPECT_EQ(txt.Text(), "1");
 }
 
+// Typed text is UTF-8, one byte a key: Backspace takes the whole character before the caret.
+TEST_F(FormsTest, BackspaceTakesAWholeCharacter) {
+  auto& txt = form.Add<TextBox>("txtA");
+  txt.UserTypeText("M\xC3\xBC\xE2\x82\xAC");  // "Mü€"
+  txt.UserType(TextBox::KeyBackspace);
+  EXPECT_EQ(txt.Text(), "M\xC3\xBC");
+  txt.UserType(TextBox::KeyBackspace);
+  EXPECT_EQ(txt.Text(), "M");
+}
+
 TEST_F(FormsTest, ClickMovesFocusSoThePreviousControlLosesItFirst) {
   auto& txt = form.Add<TextBox>("txtA");
   auto& cmd = form.Add<CommandButton>("cmdA");

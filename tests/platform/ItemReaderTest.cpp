@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace tarvix {
@@ -61,6 +62,24 @@ TEST(ItemReaderTest, DoubledQuotesStandForOneOnlyWhereAccepted) {
     EXPECT_EQ(allItems(c.in), c.plain) << c.name;
     EXPECT_EQ(allItems(c.in, true), c.accepted) << c.name;
   }
+}
+
+// A data file's image is its first field: an empty or blank first line is an empty image, not the next line's.
+TEST(ItemReaderTest, FirstFieldIsTakenFromTheFirstLine) {
+  const struct {
+    const char* name;
+    std::string in;
+    std::optional<std::string> field;
+  } cases[] = {
+      {"empty first line", "\r\nABC\r\n", ""},
+      {"blank first line", " \t\nABC", ""},
+      {"empty line after a byte-order mark", "\xEF\xBB\xBF\rABC", ""},
+      {"field before a comma", "  ABC ,DEF", "ABC"},
+      {"quoted field", "\"AB,C\"\r\n", "AB,C"},
+      {"empty input", "", std::nullopt},
+      {"only blanks", "  ", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ItemReader(c.in).ReadField(), c.field) << c.name;
 }
 
 TEST(ItemReaderTest, BytesPassUnchanged) {

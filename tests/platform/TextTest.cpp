@@ -56,5 +56,12 @@ TEST(TextTest, TrimDropsOuterBlanksOnly) {
   EXPECT_EQ(Trim("\t1\r"), "\t1\r");
 }
 
+TEST(TextTest, CharacterCountCountsUtf8Characters) {
+  EXPECT_EQ(CharacterCount(""), 0u);
+  EXPECT_EQ(CharacterCount("unit.vfy"), 8u);
+  EXPECT_EQ(CharacterCount("pr\xC3\xBC" "f.vfy"), 8u);  // "prüf.vfy"
+  EXPECT_EQ(CharacterCount("\xE2\x82\xAC\xF0\x9F\x98\x80"), 2u);
+}
+
 }  // namespace
 }  // namespace tarvix::text

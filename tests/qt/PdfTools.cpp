@@ -16,7 +16,7 @@ std::string quoted(const std::filesystem::path& path) {
 }  // namespace
 
 std::optional<std::string> PdfText(const std::filesystem::path& pdf) {
-  const std::string command = "pdftotext -fixed 7.2 -enc Latin1 " + quoted(pdf) + " - 2>/dev/null";
+  const std::string command = "pdftotext -fixed 7.2 -enc UTF-8 " + quoted(pdf) + " - 2>/dev/null";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   if (!pipe) return std::nullopt;
   std::string text;

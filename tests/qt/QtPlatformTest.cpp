@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
+#include <fstream>
 
 #include "links/Waits.h"
 #include "platform/forms/CommandButton.h"
@@ -169,6 +170,26 @@ TEST_F(QtPlatformTest, FileDialogCancelGivesNothingAndKeepsTheWorkingDirectory) 
   answerModalSoon([](QWidget& dialog) { static_cast<QFileDialog&>(dialog).reject(); });
   EXPECT_EQ(platform.OpenFileDialog(), std::nullopt);
   EXPECT_EQ(QDir::currentPath(), before);
+}
+
+// The chosen path is the file's name on disk (UTF-8), and the same text in a caption shows that name.
+TEST_F(QtPlatformTest, FileDialogGivesANonAsciiNameThatOpensAndShowsAsNamed) {
+  const QString name = QStringLiteral("pr\u00FCf \u20AC.vfy");
+  const std::filesystem::path onDisk = platform.directory / "pr\xC3\xBC" "f \xE2\x82\xAC.vfy";
+  std::ofstream(onDisk) << "x";
+  answerModalSoon([&](QWidget& dialog) {
+    static_cast<QFileDialog&>(dialog).selectFile(QString::fromStdString(platform.directory.string()) +
+                                                 QLatin1Char('/') + name);
+    static_cast<QDialog&>(dialog).accept();
+  });
+  const std::optional<std::string> chosen = platform.OpenFileDialog();
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(*chosen, onDisk.string());
+  EXPECT_TRUE(std::filesystem::is_regular_file(*chosen));
+
+  auto& label = form.Add<forms::Label>("lblName");
+  label.setCaption(std::filesystem::path(*chosen).filename().string());
+  EXPECT_EQ(toQString(label.Caption()), name);
 }
 
 TEST_F(QtPlatformTest, MeasuredTextHasOneLineHeightPerLine) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -68,6 +69,18 @@ TEST_F(QtPrinterTest, ReportWithoutAPrinterIsSavedAsAPdfWithItsColumns) {
             }));
 }
 
+// Names are printed as they are named, and their columns count characters, not bytes.
+TEST_F(QtPrinterTest, NonAsciiIdAndFileNameArePrintedAsNamed) {
+  const VerifyReport report("M\xC3\xBCller", "pr\xC3\xBC" "f.vfy", 1, 1, std::vector<std::string>(9, "   +10"));
+  const std::filesystem::path pdf = file("report.pdf");
+  ASSERT_EQ(report.Print(printer, pdf.string()).result, PrintOutcome::Result::SavedAsPdf);
+  const auto text = PdfText(pdf);
+  ASSERT_TRUE(text) << "pdftotext (poppler-utils) could not read " << pdf;
+  const std::vector<std::string> printed = lines(*text);
+  ASSERT_FALSE(printed.empty());
+  EXPECT_EQ(printed[0], "DPM ID = M\xC3\xBCller" + std::string(42, ' ') + "File Name = pr\xC3\xBC" "f.vfy");
+}
+
 TEST_F(QtPrinterTest, PdfReplacesAFileOfItsNameAndIsNeverLeftHalfWritten) {
   const std::filesystem::path pdf = file("report.pdf");
   std::ofstream(pdf) << "an older report";
@@ -83,6 +96,20 @@ TEST_F(QtPrinterTest, PdfReplacesAFileOfItsNameAndIsNeverLeftHalfWritten) {
   EXPECT_EQ(outcome.reason, "No printer is set up");
   EXPECT_FALSE(std::filesystem::exists(nowhere.parent_path()));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(platform.directory), {}), 1);
+}
+
+// A folder or a named pipe where the PDF would go is left as it is, and the printer never waits on a pipe.
+TEST_F(QtPrinterTest, PdfNeverReplacesWhatIsNoFile) {
+  std::filesystem::create_directory(file("folder.pdf"));
+  ASSERT_EQ(::mkfifo(file("pipe.pdf").c_str(), 0600), 0);
+  for (const char* name : {"folder.pdf", "pipe.pdf"}) {
+    SCOPED_TRACE(name);
+    printer.Print("Range");
+    EXPECT_EQ(printer.EndDoc(file(name).string()).result, PrintOutcome::Result::Failed);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(file("folder.pdf")));
+  EXPECT_TRUE(std::filesystem::is_fifo(file("pipe.pdf")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(platform.directory), {}), 2);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "platform/Text.h"
+
 namespace tarvix::testing {
 
 void RecordingPrinter::SetFont(std::string_view name, double size) {
@@ -16,8 +18,8 @@ void RecordingPrinter::Print(std::string_view text) { Current.append(text); }
 
 void RecordingPrinter::Tab(int column) {
   const std::size_t target = column > 1 ? static_cast<std::size_t>(column - 1) : 0;
-  if (Current.size() > target) EndLine();
-  Current.resize(target, ' ');
+  if (text::CharacterCount(Current) > target) EndLine();
+  Current.append(target - text::CharacterCount(Current), ' ');
 }
 
 void RecordingPrinter::EndLine() {

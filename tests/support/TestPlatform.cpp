@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "platform/Text.h"
 #include "platform/forms/Form.h"
 
 namespace tarvix::testing {
@@ -193,18 +194,11 @@ void TestPlatform::EndProgram() {
 }
 
 forms::Size TestPlatform::MeasureText(const forms::Font& font, std::string_view text) {
-  std::size_t longest = 0, lines = 1, current = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      longest = std::max(longest, current);
-      current = 0;
-      ++lines;
-      ++i;
-    } else {
-      ++current;
-    }
+  std::size_t longest = 0, lines = 1, start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string_view::npos; start = end + 2, ++lines) {
+    longest = std::max(longest, text::CharacterCount(text.substr(start, end - start)));
   }
-  longest = std::max(longest, current);
+  longest = std::max(longest, text::CharacterCount(text.substr(start)));
   return {static_cast<forms::Twips>(std::lround(static_cast<double>(longest) * font.Size * 10)),
           static_cast<forms::Twips>(std::lround(static_cast<double>(lines) * font.Size * 20))};
 }

@@ -19,9 +19,9 @@ TEST(BoardTypesTest, NamesByIndexAndIndexesByName) {
 }
 
 TEST(BoardTypesTest, DegreeSuffixesAreBlankDegreeLetter) {
-  EXPECT_EQ(DegSign, "\xB0");
-  EXPECT_EQ(std::string("J") + std::string(DegFSuffix), "J \xB0" "F");
-  EXPECT_EQ(std::string(DegCSuffix), " \xB0" "C");
+  EXPECT_EQ(DegSign, "\xC2\xB0");
+  EXPECT_EQ(std::string("J") + std::string(DegFSuffix), "J \xC2\xB0" "F");
+  EXPECT_EQ(std::string(DegCSuffix), " \xC2\xB0" "C");
 }
 
 TEST(BoardTypesTest, Ac2BoardsUseTheAcJumperBlock) {

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int DC = 0, AC = 1, LC = 2, TC = 3, VF = 4, AC2 = 5, AC3 = 6, Temp = 7, RTD = 8, AN = 9;
 
-const std::string F = " \xB0" "F", C = " \xB0" "C";
+const std::string F = " \xC2\xB0" "F", C = " \xC2\xB0" "C";
 
 struct Case {
   int type;

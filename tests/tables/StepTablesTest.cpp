@@ -399,7 +399,7 @@ TEST_F(StepTablesTest, RangeNamesMatchTheRangeCodes) {
 
 TEST_F(StepTablesTest, ThermocoupleLabelsCarryTheDegreeSuffixes) {
   const std::vector<std::string> expected = {
-      "J,K,E,N", "T,R,S", "J,K,E,N \xB0" "F", "J,K,E,N \xB0" "C", "T,R,S \xB0" "F", "T,R,S \xB0" "C",
+      "J,K,E,N", "T,R,S", "J,K,E,N \xC2\xB0" "F", "J,K,E,N \xC2\xB0" "C", "T,R,S \xC2\xB0" "F", "T,R,S \xC2\xB0" "C",
       "Upscale", "Downscale", "4-wire", "3-wire",
   };
   ASSERT_EQ(TCLabels.size(), expected.size());
