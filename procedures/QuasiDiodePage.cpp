@@ -25,11 +25,10 @@ struct Group {
   std::int32_t gainAddr;
   std::int32_t offsetAddr;
   float gainBase;
-  const char* letter;
 };
 constexpr Group kGroups[] = {
-    {"J, K, E, N", 3, 29, 28, 28432.0f, "J"},
-    {"T, R, S", 5, 45, 44, 28136.0f, "T"},
+    {"J, K, E, N", 3, 29, 28, 28432.0f},
+    {"T, R, S", 5, 45, 44, 28136.0f},
 };
 
 struct ErrorStyle {
