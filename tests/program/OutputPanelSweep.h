@@ -46,12 +46,17 @@ class SweepBench : public Fixture, public SweptProcedure {
                [&button] { button.UserClick(); });
   }
   void ClickWhenOffered(forms::CommandButton& button) { ClickLater(button, 0); }
-  // The operator clicks `button` whenever it is offered and `also` holds, for the rest of the run.
-  void KeepClicking(forms::CommandButton& button, std::function<bool()> also = [] { return true; }) {
+  // A pass that the instruments can no longer complete holds the operator on the page: after a while, Quit.
+  void QuitLater() { ClickLater(this->main.cmdQuit, kPatienceMs); }
+  // The operator clicks `button` whenever it has been offered for `settleMs` and `also` holds, for the rest of the
+  // run.
+  void KeepClicking(forms::CommandButton& button, std::function<bool()> also, std::int64_t settleMs = 0) {
     this->When([&button, also] { return button.Enabled() && also(); },
-               [this, &button, also] {
-                 button.UserClick();
-                 KeepClicking(button, also);
+               [this, &button, also, settleMs] {
+                 this->platform.After(settleMs, [this, &button, also, settleMs] {
+                   if (button.Enabled() && also()) button.UserClick();
+                   KeepClicking(button, also, settleMs);
+                 });
                });
   }
 };

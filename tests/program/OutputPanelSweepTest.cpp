@@ -99,6 +99,8 @@ int OutputPanelSweepTest::RunOnce(int faultPass) {
   const std::string moment = faultPass > 0 ? "fault at pass " + std::to_string(faultPass) : "no fault";
   try {
     procedure->Run();
+  } catch (const testing::ProgramEnded&) {
+    // Quit, which puts the output to standby on its way out.
   } catch (const std::runtime_error& e) {
     ADD_FAILURE() << moment << ": " << e.what();
   }

@@ -1,3 +1,4 @@
+#include "procedures/QuasiDiodePage.h"
 #include "procedures/RatioCalibrationPage.h"
 #include "procedures/RtdCurrentSourcePage.h"
 #include "tests/procedures/PageFixture.h"
@@ -35,9 +36,26 @@ class RtdRun : public SweepBench<PageFixture> {
   }
 };
 
+// The quasi-diode gain step of a TC board, stopped once its live display has shown a reading for a while.
+class QuasiDiodeRun : public SweepBench<PageFixture> {
+ public:
+  QuasiDiodePage& page = program.quasiDiode();
+  void Start() override {
+    ConnectEmulated(0x0031);  // TC
+    StartStepCode(QuasiDiodePage::GainStepCode);
+  }
+  void Run() override {
+    KeepClicking(page.cmdQDStop(0), [] { return true; }, 5000);
+    QuitLater();
+    page.cmdQDReady.UserClick();
+  }
+};
+
 INSTANTIATE_TEST_SUITE_P(Ratio, OutputPanelSweepTest, ::testing::ValuesIn(SweepCasesOf<RatioRun>("Ratio")),
                          SweepCaseName);
 INSTANTIATE_TEST_SUITE_P(Rtd, OutputPanelSweepTest, ::testing::ValuesIn(SweepCasesOf<RtdRun>("Rtd")), SweepCaseName);
+INSTANTIATE_TEST_SUITE_P(QuasiDiode, OutputPanelSweepTest,
+                         ::testing::ValuesIn(SweepCasesOf<QuasiDiodeRun>("QuasiDiode")), SweepCaseName);
 
 }  // namespace
 }  // namespace tarvix
