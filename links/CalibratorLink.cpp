@@ -43,6 +43,15 @@ bool hasLeadingNumber(std::string_view text) {
   return i < text.size() && text[i] >= '0' && text[i] <= '9';
 }
 
+// The calibrator's answer to "ERR?": an error number, a comma and a quoted text (0,"No error"). Line noise may stand
+// before it; anything else is some other device, or none.
+bool isErrorReply(std::string_view answer) {
+  const std::string reply = text::Trim(answer);
+  const auto comma = reply.find(",\"");
+  if (comma == std::string::npos || reply.size() < comma + 3 || reply.back() != '"') return false;
+  return comma > 0 && reply[comma - 1] >= '0' && reply[comma - 1] <= '9';
+}
+
 }  // namespace
 
 CalibratorLink::CalibratorLink(Platform& platform, Waits& waits, LinkFlags& flags, const CommsSettings& comms,
@@ -72,7 +81,7 @@ LinkResult CalibratorLink::EstablishCalibrator() {
   }
   ResetCalibrator();
   SetCalibratorRemote();
-  if (QueryCalibratorError().empty()) {
+  if (!isErrorReply(QueryCalibratorError())) {
     const LinkResult unanswered = LinkResult::Unanswered(comCAL_, std::string(kNotFound));
     CalibratorError = unanswered.Text;
     return unanswered;
@@ -190,16 +199,16 @@ void CalibratorLink::SetCalibratorOutput(const std::string& setting, std::string
   bool silent = false;
   for (int attempt = 0; attempt < kOutputAttempts && !confirmed && !silent; ++attempt) {
     if (flags_.CancelRequested) {
-      if (!standby) {
-        CalOutputSafe = false;
-        return;
-      }
-      if (sent) break;
+      if (!standby || sent) break;
     } else {
       QueryCalibratorError();
     }
     // From here the output may be live: a standby requested meanwhile (Quit inside a wait) must not be skipped.
     CalOutputSafe = false;
+    if (!sent) {
+      const auto [value, units] = CalibratorSettingParse(s);
+      panel_.ShowCalOutputPending(value, units);
+    }
     SendCalibratorCommand(command);
     sent = true;
     for (int poll = 0; poll < kPollsPerAttempt && !confirmed && !silent && !flags_.CancelRequested; ++poll) {
@@ -210,19 +219,17 @@ void CalibratorLink::SetCalibratorOutput(const std::string& setting, std::string
       silent = state.empty() && !flags_.CancelRequested;
     }
   }
-  if (flags_.CancelRequested) {
-    if (!standby) {
-      CalOutputSafe = false;
-      return;
-    }
-    // No reply can be read any more: show what was commanded.
-    const auto [value, units] = CalibratorSettingParse(s);
-    panel_.ShowCalOutput(value, units);
-  } else {
+  CalOutputSafe = false;
+  // Under a cancel nothing more is read; a request never sent left the output as it was.
+  if (!sent) return;
+  if (confirmed && !flags_.CancelRequested) {
     showOutput(s);
+  } else {
+    // What "OUT?" reports is only a setting: an unconfirmed output may be in force or not, whatever it says.
+    confirmed = false;
+    panel_.ShowCalOutputUnknown();
   }
   CalOutputConfirmed = confirmed;
-  CalOutputSafe = false;
 }
 
 // Shows what "OUT?" reports; a reply without a number shows the requested setting instead, never a false zero.
@@ -269,10 +276,12 @@ void CalibratorLink::ApplyInputSignal(const std::string& setting) {
   }
   CalOutputSafe = false;
   CalOutputConfirmed = true;
+  const auto [value, units] = CalibratorSettingParse(setting);
+  // Until the operator's OK the input may already be applied.
+  panel_.ShowCalOutputPending(value, units);
   std::string prompt(kApplyText);
   prompt.append(setting).append(kApplyTextEnd);
   platform_.MsgBox(prompt, MsgBoxIcon::Exclamation, MsgBoxButtons::OK, kApplyTitle);
-  const auto [value, units] = CalibratorSettingParse(setting);
   panel_.ShowCalOutput(value, units);
 }
 
@@ -283,23 +292,22 @@ void CalibratorLink::RemoveInputSignal() {
       settleStandby();
       return;
     }
+    panel_.ShowCalOutputPending(0, "V");
     platform_.MsgBox(kRemoveText, MsgBoxIcon::Exclamation, MsgBoxButtons::OK, kRemoveTitle);
     panel_.ShowCalOutput(0, "V");
   }
   CalOutputSafe = true;
 }
 
-// A standby the calibrator did not confirm is never taken for safe: the output may still be live, so the panel says
-// it is unknown, the operator is told once to switch it off by hand, and the next way off a page sends it again.
-// Under a cancel no reply can be read any more: what was commanded is all that can be known.
+// A standby the calibrator did not confirm, a cancelled one included, is never taken for safe: the output may still
+// be live, so the operator is told once to switch it off by hand, and the next way off a page sends it again.
 void CalibratorLink::settleStandby() {
-  if (CalOutputConfirmed || flags_.CancelRequested) {
+  if (CalOutputConfirmed) {
     CalOutputSafe = true;
     unconfirmedStandbyTold_ = false;
     return;
   }
   CalOutputSafe = false;
-  panel_.ShowCalOutputUnknown();
   if (unconfirmedStandbyTold_) return;
   unconfirmedStandbyTold_ = true;
   platform_.MsgBox(kUnconfirmedStandbyText, MsgBoxIcon::Exclamation, MsgBoxButtons::OK, kUnconfirmedStandbyTitle);

@@ -1,6 +1,7 @@
 #include "links/FirstCycle.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Text.h"
 
@@ -171,12 +172,32 @@ int FirstCycle::CollectFirstCycleRecords(int n) {
 }
 
 void FirstCycle::EndFirstCycle() {
-  meter_.SendMeterC0();
-  meter_.SendMeterA1();
-  calibrator_.RemoveInputSignal();
-  if (FirstCycleStatus != CollectedStatus) RestoreCorrectionWord("Z");
-  meter_.WriteNvmWords(kControlWord, std::string(kNormalControl), "Z");
-  meter_.SetScaleWords(kNormalScale);
+  const int outcome = FirstCycleStatus;
+  for (int attempt = 1; attempt <= EndTries; ++attempt) {
+    meter_.SendMeterC0();
+    meter_.SendMeterA1();
+    if (attempt == 1) calibrator_.RemoveInputSignal();
+    if (FirstCycleStatus != CollectedStatus) RestoreCorrectionWord("Z");
+    meter_.WriteNvmWords(kControlWord, std::string(kNormalControl), "Z");
+    meter_.SetScaleWords(kNormalScale);
+    if (meterRestored()) {
+      FirstCycleStatus = outcome;
+      return;
+    }
+    // Whatever the run found, it cannot count while the meter may still stream; the retry also puts back the
+    // earlier correction.
+    FirstCycleStatus = MeterNotRestoredStatus;
+  }
+}
+
+// A meter that dropped out for a moment missed some of the ending and may still stream with SCALE 1. A Cancel
+// clicked while the run ends can no longer stop it and must not cut the read-back short.
+bool FirstCycle::meterRestored() {
+  const bool cancel = std::exchange(flags_.CancelRequested, false);
+  const bool restored = meter_.ReadNvmWords(kControlWord, 1, "Z") == kNormalControl &&
+                        meter_.ReadNvmWords(kScaleWordsAddress, 3, "Z") == MeterLink::ScaleWords(kNormalScale);
+  flags_.CancelRequested = flags_.CancelRequested || cancel;
+  return restored;
 }
 
 std::string FirstCycle::ComputeFirstCycleMB() {

@@ -37,10 +37,12 @@ class FirstCycle {
     ConfigUnreadableStatus = 7,  // the words to be restored did not come back: nothing was changed
     CalibratorSilentStatus = 8,  // the calibrator did not confirm an input point
     WriteFailedStatus = 9,       // M and B did not read back from the meter
+    MeterNotRestoredStatus = 10,  // the meter did not come back to its normal mode after the run
   };
   static constexpr int CorrectionWord = 0x33;  // M in the high byte, B in the low byte
   static constexpr std::int32_t CollectTimeoutMs = 5000;  // for each collection call, however many bytes come
   static constexpr int CollectTries = 3;
+  static constexpr int EndTries = 2;  // the meter may miss the commands that end its first-cycle mode once
 
   FirstCycle(Waits& waits, LinkFlags& flags, MeterLink& meter, CalibratorLink& calibrator, Tables& tables);
   FirstCycle(const FirstCycle&) = delete;
@@ -78,7 +80,9 @@ class FirstCycle {
   // --- The steps of the run, each on its own for the tests ------------------------------------------------------
   int CollectFirstCycleRecords(int n);
   int CollectFirstCycleData();
-  // Ends the first-cycle mode after every outcome; word 0x33 goes back unless FirstCycleStatus is Collected.
+  // Ends the first-cycle mode after every outcome; word 0x33 goes back unless FirstCycleStatus is Collected. A meter
+  // that does not read back in its normal mode is told again; when it still does not, FirstCycleStatus becomes
+  // MeterNotRestored.
   void EndFirstCycle();
 
  private:
@@ -87,6 +91,7 @@ class FirstCycle {
   // when nothing could be changed.
   int enterFirstCycleMode();
   int collectStep(int step);
+  bool meterRestored();
 
   Waits& waits_;
   LinkFlags& flags_;

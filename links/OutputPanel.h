@@ -11,7 +11,10 @@ class OutputPanel {
   virtual ~OutputPanel() = default;
   // The calibrator's present output, after every change (value in the unit given).
   virtual void ShowCalOutput(double value, const std::string& units) = 0;
-  // The calibrator did not confirm a standby: its output may still be live, and nothing on the panel may say SAFE.
+  // A change to this output is on its way and not yet confirmed: whichever is live now, the old output or the new,
+  // the panel must not understate it.
+  virtual void ShowCalOutputPending(double value, const std::string& units) = 0;
+  // The calibrator did not confirm its output: it may still be live, and nothing on the panel may say SAFE.
   virtual void ShowCalOutputUnknown() = 0;
   // The V/A output switch label `lblSwitch`.
   virtual void SetSwitchLabelCaption(const std::string& caption) = 0;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "links/CalibratorTexts.h"
@@ -63,8 +64,18 @@ int frmTarvix::SafetyLevelOf(double value, const std::string& units) {
 }
 
 void frmTarvix::ShowCalOutput(double value, const std::string& units) {
+  showCalOutputAt(value, units, SafetyLevelOf(value, units));
+}
+
+// Until the calibrator confirms the change, either output may be the live one: the higher hazard stands, and
+// nothing unconfirmed is SAFE.
+void frmTarvix::ShowCalOutputPending(double value, const std::string& units) {
+  showCalOutputAt(value, units, std::max({SafetyLevel, SafetyLevelOf(value, units), Warning}));
+}
+
+void frmTarvix::showCalOutputAt(double value, const std::string& units, int level) {
   lblOutput.setCaption(OutputText(value, units));
-  ShowSafetyFlag(SafetyLevelOf(value, units));
+  ShowSafetyFlag(level);
   lblAssumed.setVisible(!tables_.Comms.AutomaticMode && lblCalOut.Visible());
 }
 
@@ -78,6 +89,7 @@ void frmTarvix::SetSwitchLabelCaption(const std::string& caption) { lblSwitch.se
 void frmTarvix::SetSwitchLabelVisible(bool visible) { lblSwitch.setVisible(visible); }
 
 void frmTarvix::ShowSafetyFlag(int level) {
+  if (level >= Safe && level <= Danger) SafetyLevel = level;
   switch (level) {
     case Safe:
       shpFlag.setFillColor(colours::Green);

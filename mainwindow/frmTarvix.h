@@ -90,6 +90,7 @@ class frmTarvix : public OutputPanel {
 
   // Calibrator-output panel and simulation toggle.
   void ShowCalOutput(double value, const std::string& units) override;
+  void ShowCalOutputPending(double value, const std::string& units) override;
   void ShowCalOutputUnknown() override;
   void SetSwitchLabelCaption(const std::string& caption) override;
   void SetSwitchLabelVisible(bool visible) override;
@@ -226,6 +227,7 @@ class frmTarvix : public OutputPanel {
   bool ProcButtonsEnabled = false;
   int MeterTab = 0;
   int AskKindOnlyWhenUnknown = 1;
+  int SafetyLevel = 0;  // what the output panel's flag says: 0 SAFE, 1 WARNING, 2 DANGER
   bool OfferSubTypeChoice = false;
   bool SubTypeSelectorShown = false;
   std::array<int, ProcButtonCount> ButtonStepCode{};
@@ -262,6 +264,7 @@ class frmTarvix : public OutputPanel {
   void runOptionRule(const std::function<void()>& rule);
   void enableSetupOptions(bool enabled);
   void releaseInstruments();
+  void showCalOutputAt(double value, const std::string& units, int level);
   int selectedCalPort() const;
   int selectedDpmPort() const;
 

@@ -34,11 +34,12 @@ struct StatusStyle {
   forms::Twips width;
   forms::Colour box;
   const char* text;
+  bool twoLines = false;
 };
 
 // By FirstCycleStatus.
 constexpr StatusStyle kStatuses[] = {
-    {3000, colours::Cyan, "Set jumpers and apply input\r\nas shown, then click \"Ready\""},
+    {3000, colours::Cyan, "Set jumpers and apply input\r\nas shown, then click \"Ready\"", true},
     {4480, colours::Cyan, "Click \"Cancel\" to stop collecting data"},
     {4950, colours::Green, "M and B entered into Nonvolatile Memory"},
     {3680, colours::Red, "First Cycle Correction Aborted"},
@@ -48,6 +49,7 @@ constexpr StatusStyle kStatuses[] = {
     {4150, colours::Red, "Unable to read meter configuration"},
     {4520, colours::Red, "Calibrator did not confirm its output"},
     {5250, colours::Red, "M and B not entered into Nonvolatile Memory"},
+    {4300, colours::Red, "The meter did not return to normal mode:\r\npower-cycle it or run First Cycle again", true},
 };
 
 forms::Twips half(double twips) { return static_cast<forms::Twips>(text::RoundHalfEven(twips / 2.0)); }
@@ -194,10 +196,11 @@ void FirstCycleCorrectionPage::ClearFirstCycleGrids() {
 }
 
 void FirstCycleCorrectionPage::ShowFirstCycleStatus(int status) {
-  const bool instruction = status == FirstCycle::SetUpStatus;  // two lines
+  const bool known = status >= 0 && status < static_cast<int>(std::size(kStatuses));
+  const bool instruction = known && kStatuses[status].twoLines;
   lblStatus.setFontSize(instruction ? 10 : 12);
   forms::Twips width = lblStatus.Width();
-  if (status >= 0 && status < static_cast<int>(std::size(kStatuses))) {
+  if (known) {
     const StatusStyle& style = kStatuses[status];
     width = style.width;
     shpStatus.setFillColor(style.box);

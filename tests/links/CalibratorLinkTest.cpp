@@ -88,6 +88,11 @@ const BadCalibratorCase kBadCalibrators[] = {
      }, 0},
     {"endless_error_queue", [](testing::CalibratorEmulator& e) { e.FixedReplies["ERR?"] = "-113,\"Undefined header\""; },
      0},
+    // Only an error number, a comma and a quoted text is the calibrator's answer.
+    {"answers_garbage", [](testing::CalibratorEmulator& e) { e.FixedReplies["ERR?"] = "?x#?"; }, 99},
+    {"answers_a_number", [](testing::CalibratorEmulator& e) { e.FixedReplies["ERR?"] = "0"; }, 99},
+    {"answers_without_quotes", [](testing::CalibratorEmulator& e) { e.FixedReplies["ERR?"] = "0,No error"; }, 99},
+    {"answers_text_without_number", [](testing::CalibratorEmulator& e) { e.FixedReplies["ERR?"] = "x,\"y\""; }, 99},
 };
 
 INSTANTIATE_TEST_SUITE_P(Calibrators, CalibratorBadAnswerTest, ::testing::ValuesIn(kBadCalibrators),

@@ -43,18 +43,17 @@ TEST_F(CalibratorOutputTest, AnOutputSlowToOperateIsPolledAgainAndSentAgain) {
   EXPECT_EQ(emulator.Commands, expected);
 }
 
-TEST_F(CalibratorOutputTest, AnOutputThatNeverOperatesIsTriedFiveTimesAndStillShown) {
+// Whatever "OUT?" would report, an output that never reported the requested state is unknown.
+TEST_F(CalibratorOutputTest, AnOutputThatNeverOperatesIsTriedFiveTimesAndShownUnknown) {
   establish();
   emulator.OperateFault = true;
   link.ApplyInputSignal("200 mV");
   Lines attempt = {"ERR?", "OUT 200 mV ; OPER ; *WAI", "OPER?", "OPER?", "OPER?", "OPER?", "OPER?"};
   Lines expected;
   for (int k = 0; k < 5; ++k) expected.insert(expected.end(), attempt.begin(), attempt.end());
-  expected.push_back("OUT?");
   EXPECT_EQ(emulator.Commands, expected);
-  ASSERT_EQ(panel.Outputs.size(), 1u);
-  EXPECT_DOUBLE_EQ(panel.Outputs[0].Value, 0.2);
-  EXPECT_EQ(panel.Outputs[0].Units, "V");
+  EXPECT_TRUE(panel.Outputs.empty());
+  EXPECT_EQ(panel.UnknownShown, 1);
 }
 
 TEST_F(CalibratorOutputTest, AHeldReplyIsReadAgainUntilItComes) {
@@ -66,18 +65,20 @@ TEST_F(CalibratorOutputTest, AHeldReplyIsReadAgainUntilItComes) {
   EXPECT_DOUBLE_EQ(panel.Outputs[0].Value, 100);
 }
 
-TEST_F(CalibratorOutputTest, ACalibratorFallenSilentEndsEveryPollAndShowsTheRequestedSetting) {
+TEST_F(CalibratorOutputTest, ACalibratorFallenSilentEndsEveryPollAndShowsTheOutputUnknown) {
   establish();
   emulator.Silent = true;
   const auto start = platform.Now();
   link.ApplyInputSignal("-200 mV");
   // The first poll's thirty seconds of silence end the request: no further attempts.
   EXPECT_LE(platform.Now() - start, 35000);
-  EXPECT_EQ(emulator.Commands, Lines({"ERR?", "OUT -200 mV ; OPER ; *WAI", "OPER?", "OUT?"}));
+  EXPECT_EQ(emulator.Commands, Lines({"ERR?", "OUT -200 mV ; OPER ; *WAI", "OPER?"}));
   EXPECT_FALSE(link.CalOutputConfirmed);
-  ASSERT_EQ(panel.Outputs.size(), 1u);
-  EXPECT_DOUBLE_EQ(panel.Outputs[0].Value, -200);
-  EXPECT_EQ(panel.Outputs[0].Units, "mV");
+  ASSERT_EQ(panel.Pending.size(), 1u);
+  EXPECT_DOUBLE_EQ(panel.Pending[0].Value, -200);
+  EXPECT_EQ(panel.Pending[0].Units, "mV");
+  EXPECT_TRUE(panel.Outputs.empty());
+  EXPECT_EQ(panel.UnknownShown, 1);
   EXPECT_FALSE(link.CalOutputSafe);
 }
 
@@ -132,6 +133,7 @@ TEST_F(CalibratorOutputTest, CancelDuringThePollsEndsWithoutDisplayAndLeavesTheO
   link.ApplyInputSignal("10 V");
   EXPECT_EQ(emulator.Commands, Lines({"ERR?", "OUT 10 V ; OPER ; *WAI", "OPER?", "OPER?"}));
   EXPECT_TRUE(panel.Outputs.empty());
+  EXPECT_EQ(panel.UnknownShown, 1);
   EXPECT_FALSE(link.CalOutputSafe);
 }
 
@@ -141,10 +143,14 @@ TEST_F(CalibratorOutputTest, CancelBeforeAnApplySendsNothing) {
   link.ApplyInputSignal("10 V");
   EXPECT_TRUE(emulator.Commands.empty());
   EXPECT_TRUE(panel.Outputs.empty());
+  EXPECT_TRUE(panel.Pending.empty());
+  EXPECT_EQ(panel.UnknownShown, 0);
   EXPECT_FALSE(link.CalOutputSafe);
 }
 
-TEST_F(CalibratorOutputTest, AStandbyIsSentEvenWhenCancelIsSet) {
+// A cancelled standby is sent but never confirmed: it is unknown, the operator is told once to switch the output
+// off by hand, and the next way off sends it again.
+TEST_F(CalibratorOutputTest, AStandbyIsSentEvenWhenCancelIsSetButNotTakenForSafe) {
   establish();
   link.ApplyInputSignal("100 V");
   emulator.Commands.clear();
@@ -152,10 +158,20 @@ TEST_F(CalibratorOutputTest, AStandbyIsSentEvenWhenCancelIsSet) {
   link.StandbyCalibrator();
   EXPECT_EQ(emulator.Commands, Lines({"OUT 0 V, 0 Hz ; STBY ; *WAI"}));
   EXPECT_FALSE(emulator.Operating);
-  ASSERT_EQ(panel.Outputs.size(), 2u);
-  EXPECT_DOUBLE_EQ(panel.Outputs[1].Value, 0);
-  EXPECT_EQ(panel.Outputs[1].Units, "V");
+  EXPECT_EQ(panel.Outputs.size(), 1u);
+  EXPECT_EQ(panel.UnknownShown, 1);
+  EXPECT_FALSE(link.CalOutputSafe);
+  ASSERT_EQ(platform.MessageBoxes.size(), 1u);
+  EXPECT_EQ(platform.MessageBoxes[0].Title, "Calibrator Output");
+
+  link.StandbyCalibrator();
+  EXPECT_EQ(emulator.Commands, Lines({"OUT 0 V, 0 Hz ; STBY ; *WAI", "OUT 0 V, 0 Hz ; STBY ; *WAI"}));
+  EXPECT_EQ(platform.MessageBoxes.size(), 1u);
+
+  flags.CancelRequested = false;
+  link.StandbyCalibrator();
   EXPECT_TRUE(link.CalOutputSafe);
+  EXPECT_DOUBLE_EQ(panel.Outputs.back().Value, 0);
 }
 
 // Stop, then Quit while the apply still polls: Quit's standby runs inside the apply's wait.
@@ -173,7 +189,7 @@ TEST_F(CalibratorOutputTest, QuitInsideAnApplyAfterStopPutsTheOutputToStandby) {
   EXPECT_EQ(emulator.Commands, Lines({"ERR?", "OUT 100 V ; OPER ; *WAI", "OPER?", "OUT 0 V, 0 Hz ; STBY ; *WAI",
                                       "LOCAL", "OPER?"}));
   EXPECT_FALSE(emulator.Operating);
-  EXPECT_TRUE(safeAfterQuit);
+  EXPECT_FALSE(safeAfterQuit);  // cancelled, so never confirmed
 }
 
 // The calibrator falls silent while it operates at 10 V: its standby cannot be confirmed, so nothing may say SAFE.

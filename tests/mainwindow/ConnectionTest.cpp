@@ -78,8 +78,10 @@ TEST_F(ConnectionTest, FailuresLeaveARedStatusAndNothingEnabled) {
     int calPort, dpmPort;
     bool automatic, calibratorSilent, meterSilent;
     const char* status;
+    const char* errorReply = nullptr;  // in place of the calibrator's answer to "ERR?"
   } cases[] = {
       {"calibrator silent", 2, 1, true, true, false, "Error on COM2: Calibrator not found"},
+      {"something else answers", 2, 1, true, false, false, "Error on COM2: Calibrator not found", "?garbage?"},
       {"meter silent", 2, 1, true, false, true, "Error on COM1: Meter not found"},
       {"meter silent behind the calibrator", 1, 0, true, false, true, "Meter not found on Calibrator UUT port"},
   };
@@ -92,6 +94,7 @@ TEST_F(ConnectionTest, FailuresLeaveARedStatusAndNothingEnabled) {
     comms.AutomaticMode = c.automatic;
     p.main.cmdSetup_Click();
     p.calibrator.Silent = c.calibratorSilent;
+    if (c.errorReply) p.calibrator.FixedReplies["ERR?"] = c.errorReply;
     p.meter.Silent = c.meterSilent;
     if (c.dpmPort == 0) p.MeterOnCalibrator();
     p.Connect();

@@ -61,6 +61,62 @@ TEST(OutputPanelTest, AnUnconfirmedStandbyShowsTheOutputAsUnknownInTheWarningCol
   EXPECT_EQ(p.main.shpFlag.FillColor(), colours::Yellow);
 }
 
+// While a change waits for its confirmation the requested setting is shown at the higher hazard of the old output
+// and the new, and never SAFE; the confirmation then shows the output at its own level.
+TEST(OutputPanelTest, AChangeNotYetConfirmedShowsTheHigherHazardAndNeverSafe) {
+  struct Case {
+    const char* name;
+    double before;
+    const char* beforeUnits;
+    double requested;
+    const char* requestedUnits;
+    const char* text;
+    const char* flag;
+  } cases[] = {
+      {"safe to 660 V", 0, "V", 660, "V", "660.0 V", "DANGER"},
+      {"660 V to safe", 660, "V", 0, "V", "0.0 V", "DANGER"},
+      {"safe to safe", 0, "V", 0, "V", "0.0 V", "WARNING"},
+      {"millivolts to a resistance", 0.2, "V", 20, "KOHM", "20.0 kOhm", "WARNING"},
+      {"20 V to 2 V", 20, "V", 2, "V", "2.0 V", "DANGER"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ProgramWithInstruments p;
+    p.main.ShowCalOutput(c.before, c.beforeUnits);
+    p.main.ShowCalOutputPending(c.requested, c.requestedUnits);
+    EXPECT_EQ(p.main.lblOutput.Caption(), c.text);
+    EXPECT_EQ(p.main.lblFlag.Caption(), c.flag);
+    p.main.ShowCalOutput(c.requested, c.requestedUnits);
+    const char* levels[] = {"SAFE", "WARNING", "DANGER"};
+    EXPECT_EQ(p.main.lblFlag.Caption(), levels[frmTarvix::SafetyLevelOf(c.requested, c.requestedUnits)]);
+  }
+}
+
+// The calibrator obeys but no longer answers: from the moment 660 V is sent the panel says DANGER, and once the
+// request is given up it says Unknown, never the SAFE of the earlier output.
+TEST(OutputPanelTest, AnOutputTheCalibratorNeverConfirmsIsNeverShownSafe) {
+  testing::ProgramWithInstruments p;
+  p.main.cmdEstablish.UserClick();
+  ASSERT_TRUE(p.main.CommsEstablished);
+  p.main.ApplyCalibratorSignal("2 V");
+  p.program.calibrator().RemoveInputSignal();
+  ASSERT_EQ(p.main.lblFlag.Caption(), "SAFE");
+  p.calibrator.Silent = true;
+  std::string flagWhileWaiting;
+  p.platform.After(19000, [&] { flagWhileWaiting = p.main.lblOutput.Caption() + " " + p.main.lblFlag.Caption(); });
+  p.main.ApplyCalibratorSignal("660 V");
+  EXPECT_EQ(flagWhileWaiting, "660.0 V DANGER");
+  EXPECT_EQ(p.main.lblOutput.Caption(), "Unknown");
+  EXPECT_EQ(p.main.lblFlag.Caption(), "WARNING");
+
+  // The line dies at 660 V; a 0 V request then is not confirmed either.
+  p.calibratorPort().Vanish("The device is gone");
+  p.main.ApplyCalibratorSignal("0 V");
+  EXPECT_TRUE(p.calibrator.Operating);
+  EXPECT_EQ(p.main.lblOutput.Caption(), "Unknown");
+  EXPECT_EQ(p.main.lblFlag.Caption(), "WARNING");
+}
+
 TEST(OutputPanelTest, ResistanceSettingsAlsoSendFourWireCompensation) {
   testing::ProgramWithInstruments p;
   p.main.cmdEstablish.UserClick();

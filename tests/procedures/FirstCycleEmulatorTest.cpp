@@ -46,9 +46,10 @@ TEST_F(FirstCycleEmulatorTest, DcRunCollectsEveryPointAndEntersMAndB) {
 
   EXPECT_TRUE(lockedDuringRun);
   // Word 0x33 and words 0x14..0x11 read; SCALE 1, word 0x33 cleared, words 0x12..0x10 in first-cycle mode (word
-  // 0x11, the filter word, kept); the stream; the normal mode again; M and B written and read back.
+  // 0x11, the filter word, kept); the stream; the normal mode again and read back; M and B written and read back.
   EXPECT_EQ(CommandsFrom(before), (Lines{"X133Z", "X414", "W305000000100001Z", "W1330000Z", "W312015000360060", "V6",
-                                         "C0", "A1", "W11221D1Z", "W305000000100004", "W1330306", "X133Z"}));
+                                         "C0", "A1", "W11221D1Z", "W305000000100004", "X112Z", "X305Z", "W1330306",
+                                         "X133Z"}));
   EXPECT_EQ(OutputCommands(), (Lines{"OUT +200 mV ; OPER", "OUT +100 mV ; OPER", "OUT 0 V ; OPER",
                                      "OUT -100 mV ; OPER", "OUT -200 mV ; OPER", "OUT 0 V ; STBY"}));
   for (int r = 1; r <= 5; ++r) EXPECT_EQ(GridRow(averages, r), kDcAverages[r - 1]) << r;
@@ -233,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
                     kDataErrorText, true},
         FailureCase{"MAndBDoNotReadBack",
                     [](FirstCyclePageFixture& f) {
-                      f.When([&f] { return f.meter.StreamStarts() == 1 && !f.meter.Streaming(); },
+                      // Once the ending was read back: the next reply is that of M and B.
+                      f.When([&f] { return f.CommandCount("X305Z") == 1; },
                              [&f] { f.meter.ScriptNextReply("0000\r"); });
                     },
                     kNotEnteredText, true},
@@ -337,6 +339,71 @@ TEST_F(FirstCycleEmulatorTest, ALostByteCostsATryButNoData) {
   EXPECT_EQ(Status(), kEnteredText);
   EXPECT_EQ(GridRow(averages, 1), kDcAverages[0]);
   EXPECT_EQ(meter.Word(FirstCycle::CorrectionWord), 0x0306);
+}
+
+// The meter drops out right after the last point, for 3 s or for good: it misses the commands that end its
+// first-cycle mode and keeps streaming with SCALE 1. The ending is read back and sent again once; a meter that is
+// still not back is reported, and nothing is written into it.
+TEST_F(FirstCycleEmulatorTest, AMeterThatMissesTheEndingIsToldAgainOrReported) {
+  struct Case {
+    const char* name;
+    std::int64_t silentMs;  // 0: for good
+    bool restored;
+  } cases[] = {
+      {"three seconds", 3000, true},
+      {"for good", 0, false},
+  };
+  StartEmulatedDC();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto show = fc.StepAveraged;
+    fc.StepAveraged = [this, show, c](int step) {
+      show(step);
+      if (step != fc.FCStepCount) return;
+      meter.Silent = true;
+      if (c.silentMs > 0) platform.After(c.silentMs, [this] { meter.Silent = false; });
+    };
+    Run();
+    fc.StepAveraged = show;
+    if (c.restored) {
+      EXPECT_EQ(Status(), kEnteredText);
+      ExpectMeterRestored();
+      EXPECT_EQ(meter.Word(FirstCycle::CorrectionWord), 0x0306);
+      EXPECT_EQ(CommandCount("C0"), 2);
+    } else {
+      EXPECT_EQ(Status(), "The meter did not return to normal mode:\r\npower-cycle it or run First Cycle again");
+      EXPECT_EQ(StatusBox(), colours::Red);
+      EXPECT_EQ(page.cmdFCReady.Caption(), "Retry");
+      EXPECT_TRUE(ResultsEmpty());
+      EXPECT_TRUE(meter.Streaming());
+    }
+  }
+}
+
+// Cancel clicked while the run ends, with the calibrator's line dead: the standby went out once and was never
+// confirmed, so the panel says Unknown and the operator is told, once, to switch the output off by hand.
+TEST_F(FirstCycleEmulatorTest, ACancelledStandbyIsNeverTakenForSafe) {
+  StartEmulatedDC();
+  const auto show = fc.StepAveraged;
+  fc.StepAveraged = [this, show](int step) {
+    show(step);
+    if (step != fc.FCStepCount) return;
+    calibratorPort().Vanish("The device is gone");
+    When([this] { return CommandCount("A1") > 0; }, [this] { EXPECT_TRUE(page.cmdFCCancel.UserClick()); });
+  };
+  Run();
+  EXPECT_TRUE(calibrator.Operating);
+  EXPECT_EQ(calibrator.Setting, "-200 mV");
+  EXPECT_EQ(main.lblOutput.Caption(), "Unknown");
+  EXPECT_EQ(main.lblFlag.Caption(), "WARNING");
+  EXPECT_FALSE(program.calibrator().CalOutputSafe);
+  ASSERT_EQ(platform.MessageBoxes.size(), 1u);
+  EXPECT_EQ(platform.MessageBoxes[0].Title, "Calibrator Output");
+
+  ASSERT_TRUE(page.cmdDone.UserClick());
+  EXPECT_NE(main.lblFlag.Caption(), "SAFE");
+  EXPECT_FALSE(program.calibrator().CalOutputSafe);
+  EXPECT_EQ(platform.MessageBoxes.size(), 1u);
 }
 
 // Quit inside the collection: the run is cancelled, the meter leaves first-cycle mode with its earlier correction,

@@ -68,10 +68,12 @@ void TestPlatform::AtEventPass(int pass, std::function<void()> action) {
 
 void TestPlatform::runPassAction() {
   auto it = passActions_.find(DoEventsCalls);
-  if (it == passActions_.end()) return;
-  auto run = std::move(it->second);
-  passActions_.erase(it);
-  run();
+  if (it != passActions_.end()) {
+    auto run = std::move(it->second);
+    passActions_.erase(it);
+    run();
+  }
+  if (EveryPass) EveryPass();
 }
 
 void TestPlatform::AddTimeSource(VirtualTimeSource& source) { sources_.push_back(&source); }
@@ -148,6 +150,7 @@ void TestPlatform::AnswerNextMsgBox(MsgBoxResult result, std::function<void()> w
 MsgBoxResult TestPlatform::MsgBox(std::string_view text, MsgBoxIcon icon, MsgBoxButtons buttons,
                                   std::string_view title) {
   MessageBoxes.push_back({std::string(text), icon, buttons, std::string(title), now_});
+  if (EveryPass) EveryPass();
   if (msgBoxAnswers_.empty()) return MsgBoxResult::OK;
   MsgBoxAnswer answer = std::move(msgBoxAnswers_.front());
   msgBoxAnswers_.pop_front();

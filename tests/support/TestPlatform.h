@@ -42,6 +42,8 @@ class TestPlatform : public Platform, public VirtualClock {
   // once to count its event passes, then once per pass with an action run inside that pass (1 = the first pass after
   // this call), after what fell due there.
   void AtEventPass(int pass, std::function<void()> action);
+  // Runs at the end of every event pass and whenever a message box shows: what the operator could see at that moment.
+  std::function<void()> EveryPass;
 
   // Script of operator actions.
   void At(std::int64_t time, std::function<void()> action);

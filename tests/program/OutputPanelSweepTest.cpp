@@ -1,0 +1,122 @@
+#include "tests/program/OutputPanelSweep.h"
+
+#include <algorithm>
+#include <ostream>
+#include <stdexcept>
+
+namespace tarvix {
+
+namespace {
+
+void Inject(Fault fault, testing::ProgramWithInstruments& bench) {
+  switch (fault) {
+    case Fault::CalibratorMute:
+      bench.calibrator.Silent = true;
+      break;
+    case Fault::CalibratorLineClosed:
+      bench.calibratorPort().Vanish("The device is gone");
+      break;
+    case Fault::MeterSilent:
+      bench.meter.Silent = true;
+      break;
+    case Fault::MeterSilentFor3s:
+      bench.meter.Silent = true;
+      bench.platform.After(3000, [&bench] { bench.meter.Silent = false; });
+      break;
+  }
+}
+
+const char* FaultName(Fault fault) {
+  switch (fault) {
+    case Fault::CalibratorMute:
+      return "CalibratorMute";
+    case Fault::CalibratorLineClosed:
+      return "CalibratorLineClosed";
+    case Fault::MeterSilent:
+      return "MeterSilent";
+    case Fault::MeterSilentFor3s:
+      return "MeterSilentFor3s";
+  }
+  return "";
+}
+
+// Looks at the panel and the emulated calibrator's real output; keeps the first moment the panel said SAFE over a
+// live output.
+class PanelWatch {
+ public:
+  explicit PanelWatch(testing::ProgramWithInstruments& bench) : bench_(bench) {
+    bench.platform.EveryPass = [this] { Look(); };
+  }
+  ~PanelWatch() { bench_.platform.EveryPass = nullptr; }
+  PanelWatch(const PanelWatch&) = delete;
+  PanelWatch& operator=(const PanelWatch&) = delete;
+
+  bool OutputLive() const {
+    const auto& calibrator = bench_.calibrator;
+    const auto output = testing::CalibratorEmulator::ParseSetting(calibrator.Setting);
+    return calibrator.Operating && output && frmTarvix::SafetyLevelOf(output->Value, output->Unit) > 0;
+  }
+  void Look() {
+    if (!violation_.empty() || bench_.main.lblFlag.Caption() != "SAFE" || !OutputLive()) return;
+    violation_ = "at " + std::to_string(bench_.platform.Now()) + " ms the panel showed " +
+                 bench_.main.lblOutput.Caption() + " SAFE while the calibrator put out " + bench_.calibrator.Setting;
+  }
+  const std::string& Violation() const { return violation_; }
+
+ private:
+  testing::ProgramWithInstruments& bench_;
+  std::string violation_;
+};
+
+}  // namespace
+
+std::vector<SweepCase> SweepCasesOf(const char* procedure, std::function<std::unique_ptr<SweptProcedure>()> make) {
+  std::vector<SweepCase> cases;
+  for (Fault f : {Fault::CalibratorMute, Fault::CalibratorLineClosed, Fault::MeterSilent, Fault::MeterSilentFor3s}) {
+    cases.push_back({procedure, make, f});
+  }
+  return cases;
+}
+
+void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.procedure << " " << FaultName(c.fault); }
+
+std::string SweepCaseName(const ::testing::TestParamInfo<SweepCase>& info) { return FaultName(info.param.fault); }
+
+int OutputPanelSweepTest::RunOnce(int faultPass) {
+  const auto procedure = GetParam().make();
+  auto& bench = procedure->Instruments();
+  procedure->Start();
+  // The bench was in use before: an output applied and put back to a confirmed standby, so the panel says SAFE.
+  auto& link = bench.program.calibrator();
+  link.ApplyInputSignal("1 V");
+  link.RemoveInputSignal();
+  EXPECT_EQ(bench.main.lblFlag.Caption(), "SAFE");
+  PanelWatch watch(bench);
+  const int start = bench.platform.EventPasses();
+  if (faultPass > 0) {
+    bench.platform.AtEventPass(faultPass, [&bench, fault = GetParam().fault] { Inject(fault, bench); });
+  }
+  const std::string moment = faultPass > 0 ? "fault at pass " + std::to_string(faultPass) : "no fault";
+  try {
+    procedure->Run();
+  } catch (const testing::ProgramEnded&) {
+    // Quit, which puts the output to standby on its way out.
+  } catch (const std::runtime_error& e) {
+    ADD_FAILURE() << moment << ": " << e.what();
+  }
+  watch.Look();
+  EXPECT_EQ(watch.Violation(), "") << moment;
+  EXPECT_FALSE(watch.OutputLive() && bench.program.calibrator().CalOutputSafe)
+      << moment << ": the run ended with a live output marked safe";
+  return bench.platform.EventPasses() - start;
+}
+
+// The fault at each pass of the run, or at about 40 passes spread over it when it has more.
+TEST_P(OutputPanelSweepTest, ThePanelNeverSaysSafeOverALiveOutput) {
+  const int passes = RunOnce(0);
+  ASSERT_GT(passes, 0);
+  const int stride = std::max(1, passes / 40);
+  for (int pass = 1; pass <= passes && !HasFailure(); pass += stride) RunOnce(pass);
+}
+
+}  // namespace tarvix

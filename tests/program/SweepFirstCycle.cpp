@@ -1,0 +1,18 @@
+#include "tests/procedures/FirstCyclePageFixture.h"
+#include "tests/program/OutputPanelSweep.h"
+
+namespace tarvix {
+namespace {
+
+// A DC board's five points, +200 mV to -200 mV, and the meter put back.
+class FirstCycleRun : public SweepBench<FirstCyclePageFixture> {
+ public:
+  void Start() override { StartEmulatedDC(); }
+  void Run() override { page.cmdFCReady.UserClick(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(FirstCycle, OutputPanelSweepTest,
+                         ::testing::ValuesIn(SweepCasesOf<FirstCycleRun>("FirstCycle")), SweepCaseName);
+
+}  // namespace
+}  // namespace tarvix

@@ -1,0 +1,49 @@
+#include "tests/procedures/GuidedPageFixture.h"
+#include "tests/program/OutputPanelSweep.h"
+
+namespace tarvix {
+namespace {
+
+// How long the operator watches a guided pass's reading before deciding.
+constexpr std::int64_t kSettleMs = 3000;
+
+// The AC3 zero adjust: the readings balanced; OK on each pass, Accept once offered; the page moves on by itself.
+class ZeroAdjustRun : public SweepBench<GuidedPageFixture> {
+ public:
+  void Start() override {
+    ConnectEmulated(AC3Board);
+    Readings = {{"+10 mV", "4.000"}, {"-10 mV", "4.000"}};
+    FollowCalibrator();
+    StartStep(ZeroAdjustButton);
+  }
+  void Run() override {
+    KeepClicking(zero.cmdZeroAdjAccept, [] { return true; }, kSettleMs);
+    KeepClicking(zero.cmdZeroAdjOK, [this] { return !zero.cmdZeroAdjAccept.Enabled(); }, kSettleMs);
+    QuitLater();
+    zero.cmdZeroAdj.UserClick();
+  }
+};
+
+// The AC3 negative gain trim: +200 mV, then -200 mV, each pass ended once its reading has settled.
+class TrimRun : public SweepBench<GuidedPageFixture> {
+ public:
+  void Start() override {
+    ConnectEmulated(AC3Board);
+    Readings = {{"200 mV", "80.000"}, {"-200 mV", "80.000"}};
+    FollowCalibrator();
+    StartStep(TrimButton);
+  }
+  void Run() override {
+    KeepClicking(trim.cmdTrimOK, [] { return true; }, kSettleMs);
+    QuitLater();
+    trim.cmdTrimStart.UserClick();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(ZeroAdjust, OutputPanelSweepTest,
+                         ::testing::ValuesIn(SweepCasesOf<ZeroAdjustRun>("ZeroAdjust")), SweepCaseName);
+INSTANTIATE_TEST_SUITE_P(Trim, OutputPanelSweepTest, ::testing::ValuesIn(SweepCasesOf<TrimRun>("Trim")),
+                         SweepCaseName);
+
+}  // namespace
+}  // namespace tarvix

@@ -1,0 +1,27 @@
+#include "tests/memtools/SendFilePageFixture.h"
+#include "tests/program/OutputPanelSweep.h"
+
+namespace tarvix {
+namespace {
+
+// A data file for the 2 V range sent, then its test: the input applied, OK once the reading is live.
+class SendFileRun : public SweepBench<SendFilePageFixture> {
+ public:
+  void Start() override {
+    WriteFile(InDirectory("kpz1.dpm"), Image("01", "61", "ABCDEF01") + "0123\r\n");
+    ConnectEmulated(0x0001);
+    meter.DisplayText = " 1.9987";
+    StartSendFile();
+    page.cmdSendFile.UserClick();
+  }
+  void Run() override {
+    KeepClicking(page.cmdSFSkipOK, [this] { return page.cmdSFSkipOK.Caption() == "OK"; });
+    page.cmdSendFile.UserClick();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(SendFile, OutputPanelSweepTest, ::testing::ValuesIn(SweepCasesOf<SendFileRun>("SendFile")),
+                         SweepCaseName);
+
+}  // namespace
+}  // namespace tarvix

@@ -1,0 +1,28 @@
+#include "tests/memtools/VerifyPageFixture.h"
+#include "tests/program/OutputPanelSweep.h"
+
+namespace tarvix {
+namespace {
+
+// The 660 V range of a DC board's verification: Ready, both polarities, Done.
+class VerifyRun : public SweepBench<VerifyPageFixture> {
+ public:
+  void Start() override {
+    ConnectEmulated(0x0001);
+    StartVerify();
+    page.chkTempFile.UserClick();
+    page.cmdVfyRng(4).UserClick();
+  }
+  void Run() override {
+    page.cmdVfyReady.UserClick();
+    page.cmdVfyOK.UserClick();
+    page.cmdVfyOK.UserClick();
+    page.cmdVfyDone.UserClick();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Verify, OutputPanelSweepTest, ::testing::ValuesIn(SweepCasesOf<VerifyRun>("Verify")),
+                         SweepCaseName);
+
+}  // namespace
+}  // namespace tarvix
