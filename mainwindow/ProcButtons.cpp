@@ -82,7 +82,9 @@ void frmTarvix::RegisterProcedure(std::initializer_list<int> stepCodes, const st
 // has returned; only then does the way off run, so that nothing the request does on its way out comes back over the
 // page the operator chose.
 bool frmTarvix::leaveRunningRequest(std::function<void()> wayOff) {
-  if (!waits_.Waiting()) return false;
+  // Outside a wait only the abandoned request's own code can ask for a way on (its Done's next procedure): the
+  // operator's choice is not replaced.
+  if (!waits_.Waiting()) return flags_.RequestAbandoned;
   flags_.RequestAbandoned = true;
   flags_.CancelRequested = true;
   instruments_.range.StopReadingLoop();

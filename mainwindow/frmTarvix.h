@@ -267,7 +267,8 @@ class frmTarvix : public OutputPanel {
   int selectedDpmPort() const;
 
   // A way off the page (procedure button, tab, Setup) taken while a request waits: it ends that request first and
-  // runs once the request has returned. False when no request waits: the way off runs at once.
+  // runs once the request has returned. False when no request waits: the way off runs at once. True also for a way
+  // on asked for by an abandoned request itself, which is dropped.
   bool leaveRunningRequest(std::function<void()> wayOff);
   void takePendingWayOff();
   void changeTab();

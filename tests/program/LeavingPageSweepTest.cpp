@@ -9,6 +9,7 @@
 
 #include "memtools/NvmInitPage.h"
 #include "platform/Text.h"
+#include "procedures/RangeCalibrationPage.h"
 #include "procedures/RatioCalibrationPage.h"
 #include "procedures/RtdCurrentSourcePage.h"
 #include "tests/support/ConnectedProgram.h"
@@ -58,6 +59,12 @@ struct Bench : testing::ProgramWithInstruments {
   // Counts as the meter shows them, with three decimals: 80854 is "80.854".
   static std::string DisplayOf(double counts) { return text::FormatPattern(counts / 1000.0, "0.000"); }
   bool OutputOn() const { return calibrator.Operating; }
+  // The operator clicks `button` as soon as it is offered, looked at every 50 ms.
+  void ClickWhenOffered(forms::CommandButton& button) {
+    platform.After(50, [this, &button] {
+      if (!button.UserClick()) ClickWhenOffered(button);
+    });
+  }
 };
 
 struct PageRequest {
@@ -95,12 +102,32 @@ void OpenRtdCurrentSource(Bench& b) {
   b.program.rtdCurrentSource().txtISDesired.setText("1400.0");
 }
 
+// The range page's DC 200 mV step: a trial and its live reading, accepted as soon as it is offered.
+void OpenRange(Bench& b) {
+  b.ConnectEmulated(0x0001);
+  b.meter.Display = [&b](const std::array<std::uint16_t, 256>&) {
+    const auto output = testing::CalibratorEmulator::ParseSetting(b.calibrator.Setting);
+    return Bench::DisplayOf(b.calibrator.Operating && output ? output->Value * 400000.0 + 854.0 : 0.0);
+  };
+  b.StartStepCode(4);
+}
+
 const std::vector<PageRequest>& PageRequests() {
   static const std::vector<PageRequest> requests = {
       {"RatioOffsetAfterCancel", OpenRatioAfterCancel,
        [](Bench& b) { b.program.ratioCalibration().cmdOffset.UserClick(); }, 4},
       {"RtdDesiredReading", OpenRtdCurrentSource,
        [](Bench& b) { b.program.rtdCurrentSource().txtISDesired.UserType(forms::TextBox::KeyEnter); }, 4},
+      {"RtdDone", OpenRtdCurrentSource, [](Bench& b) { b.program.rtdCurrentSource().cmdISDone.UserClick(); }, 4},
+      {"RatioDoneAfterCancel", OpenRatioAfterCancel,
+       [](Bench& b) { b.program.ratioCalibration().cmdRatioDone.UserClick(); }, 4},
+      {"RangeTrial", OpenRange,
+       [](Bench& b) {
+         auto& range = b.program.rangeCalibration();
+         b.ClickWhenOffered(range.cmdAccept);
+         range.cmdReady.UserClick();
+       },
+       4},
   };
   return requests;
 }
