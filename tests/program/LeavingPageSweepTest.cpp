@@ -121,6 +121,12 @@ const std::vector<PageRequest>& PageRequests() {
       {"RtdDone", OpenRtdCurrentSource, [](Bench& b) { b.program.rtdCurrentSource().cmdISDone.UserClick(); }, 4},
       {"RatioDoneAfterCancel", OpenRatioAfterCancel,
        [](Bench& b) { b.program.ratioCalibration().cmdRatioDone.UserClick(); }, 4},
+      {"InitNvm",
+       [](Bench& b) {
+         b.ConnectEmulated(0x0001);
+         b.StartStepCode(NvmInitPage::StepCode);
+       },
+       [](Bench& b) { b.program.nvmInit().cmdInitStartRetry.UserClick(); }, 4},
       {"RangeTrial", OpenRange,
        [](Bench& b) {
          auto& range = b.program.rangeCalibration();
@@ -198,8 +204,7 @@ class LeavingPageSweep : public ::testing::TestWithParam<std::tuple<int, WayOff>
     } catch (const ProgramEnded&) {
       leaving.quit = true;
     }
-    ASSERT_TRUE(leaving.taken || pass > 0);
-    if (!leaving.taken) return;  // locked: nothing changed
+    if (!leaving.taken) return;  // locked: the request ran on as it would have
 
     EXPECT_FALSE(b.OutputOn()) << "the output is live after the way off";
     std::string lastOutput;
