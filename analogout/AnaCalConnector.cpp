@@ -182,7 +182,7 @@ void AnaCalPage::ShowConnectInstructions(int connector, int jumper) {
   cmdModal->SetFocus();
   main_.platform().Beep();
   // Quit ends the program from inside this wait; nothing else but "OK" ends it.
-  while (!ModalDone) main_.platform().WaitForEvents(kPromptWaitMs);
+  while (!ModalDone) main_.waits().WaitForEvents(kPromptWaitMs);
 }
 
 void AnaCalPage::SetModalDone(bool done) {

@@ -261,13 +261,17 @@ void AnaCalPage::wireHandlers() {
   cmdModal->Click = [this] { cmdModal_Click(); };
 }
 
-// The option frames are disabled too, so that no option shows a choice the page has not acted on.
+// The option frames are disabled too, so that no option shows a choice the page has not acted on, and so is "*":
+// the word editor would show and save words under the transfer, which then writes its own over them.
 AnaCalPage::Transfer::Transfer(AnaCalPage& page) : page_(page) {
   if (page_.transfers_++ > 0) return;
+  forms::CommandButton& star = page_.main_.cmdNVMWord(NVMWordIndex);
   page_.savedProcButtonsEnabled_ = page_.main_.ProcButtonsEnabled;
   page_.savedSetupEnabled_ = page_.main_.cmdSetup.Enabled();
+  page_.savedStarEnabled_ = star.Enabled();
   page_.main_.ProcButtonsEnabled = false;
   page_.main_.cmdSetup.setEnabled(false);
+  star.setEnabled(false);
   for (int i = 0; i < 4; ++i) page_.fraAnaMode(i).setEnabled(false);
 }
 
@@ -275,6 +279,7 @@ AnaCalPage::Transfer::~Transfer() {
   if (--page_.transfers_ > 0) return;
   page_.main_.ProcButtonsEnabled = page_.savedProcButtonsEnabled_;
   page_.main_.cmdSetup.setEnabled(page_.savedSetupEnabled_);
+  page_.main_.cmdNVMWord(NVMWordIndex).setEnabled(page_.savedStarEnabled_);
   for (int i = 0; i < 4; ++i) page_.fraAnaMode(i).setEnabled(true);
 }
 

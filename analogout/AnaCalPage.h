@@ -142,6 +142,7 @@ class AnaCalPage {
   int transfers_ = 0;
   bool savedProcButtonsEnabled_ = false;
   bool savedSetupEnabled_ = false;
+  bool savedStarEnabled_ = false;
   bool savedPromptProcButtons_ = false;
   bool savedPromptSetup_ = false;
   int runButton_ = -1;  // the button of the step the page last ran, highlighted again after a refused click

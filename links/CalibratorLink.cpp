@@ -106,7 +106,7 @@ std::string CalibratorLink::ReadCalibratorInput() {
   while (comCAL_.InBufferCount() == 0) {
     const std::int32_t elapsed = TickElapsed(start, platform_.Tick());
     if (elapsed >= CalReadTimeout) return {};
-    platform_.WaitForEvents(CalReadTimeout - elapsed, comCAL_.Descriptor());
+    waits_.WaitForEvents(CalReadTimeout - elapsed, comCAL_.Descriptor());
   }
   return comCAL_.Input();
 }
@@ -129,7 +129,7 @@ std::string CalibratorLink::ReceiveCalibratorReply() {
   if (flags_.SimulationMode()) return CalReplyBuffer;
   ReplyBuffer reply(CalReplyBuffer, kReplyEnd);
   const std::int32_t start = platform_.Tick();
-  while (!flags_.CancelRequested) {
+  while (!flags_.Cancelled()) {
     const std::string chunk = ReadCalibratorInput1s();
     if (chunk.empty()) break;
     if (reply.Add(chunk) || unansweredTooLong(start)) break;
@@ -164,7 +164,7 @@ std::string CalibratorLink::QueryCalibratorError() {
   std::string reply = ReceiveCalibratorReply();
   const std::string first = reply;
   for (int replies = 1; replies < kErrorRepliesMax && !reply.empty() && !reply.starts_with(calcmd::NoErrorPrefix) &&
-                        !flags_.CancelRequested;
+                        !flags_.Cancelled();
        ++replies) {
     SendCalibratorCommand(calcmd::ErrorQuery);
     reply = ReceiveCalibratorReply();
@@ -177,7 +177,7 @@ std::string CalibratorLink::receiveOperState() {
   const std::int32_t start = platform_.Tick();
   std::string reply = text::Trim(ReceiveCalibratorReply());
   // The simulator's answer cannot change by reading it again.
-  while (reply.empty() && !flags_.CancelRequested && !flags_.SimulationMode() && !unansweredTooLong(start)) {
+  while (reply.empty() && !flags_.Cancelled() && !flags_.SimulationMode() && !unansweredTooLong(start)) {
     reply = text::Trim(ReceiveCalibratorReply());
   }
   return reply;
@@ -198,7 +198,7 @@ void CalibratorLink::SetCalibratorOutput(const std::string& setting, std::string
   // only keep the operator waiting for minutes.
   bool silent = false;
   for (int attempt = 0; attempt < kOutputAttempts && !confirmed && !silent; ++attempt) {
-    if (flags_.CancelRequested) {
+    if (flags_.Cancelled()) {
       if (!standby || sent) break;
     } else {
       QueryCalibratorError();
@@ -211,18 +211,18 @@ void CalibratorLink::SetCalibratorOutput(const std::string& setting, std::string
     }
     SendCalibratorCommand(command);
     sent = true;
-    for (int poll = 0; poll < kPollsPerAttempt && !confirmed && !silent && !flags_.CancelRequested; ++poll) {
+    for (int poll = 0; poll < kPollsPerAttempt && !confirmed && !silent && !flags_.Cancelled(); ++poll) {
       waits_.Delay(kPollIntervalMs);
       SendCalibratorCommand(calcmd::OperateQuery);
       const std::string state = receiveOperState();
       confirmed = state == expected;
-      silent = state.empty() && !flags_.CancelRequested;
+      silent = state.empty() && !flags_.Cancelled();
     }
   }
   CalOutputSafe = false;
   // Under a cancel nothing more is read; a request never sent left the output as it was.
   if (!sent) return;
-  if (confirmed && !flags_.CancelRequested) {
+  if (confirmed && !flags_.Cancelled()) {
     showOutput(s);
   } else {
     // What "OUT?" reports is only a setting: an unconfirmed output may be in force or not, whatever it says.
@@ -272,6 +272,11 @@ void CalibratorLink::ApplyInputSignal(const std::string& setting) {
   CalOutputAC = contains(setting, calcmd::AcMark);
   if (automatic()) {
     SetCalibratorOutput(setting, calcmd::Operate);
+    return;
+  }
+  // A request the operator left asks for no input any more.
+  if (flags_.Cancelled()) {
+    CalOutputConfirmed = false;
     return;
   }
   CalOutputSafe = false;

@@ -60,9 +60,9 @@ std::string CalibratorLink::UutReceive() {
   std::size_t n = 0;
   const std::int32_t start = platform_.Tick();
   while (true) {
-    if (flags_.CancelRequested) return {};
+    if (flags_.Cancelled()) return {};
     const std::string chunk = ReadCalibratorInput1s();
-    if (flags_.CancelRequested) return {};
+    if (flags_.Cancelled()) return {};
     if (chunk.empty()) break;
     buffer += chunk;
     const auto hash = buffer.find('#');

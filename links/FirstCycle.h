@@ -86,7 +86,7 @@ class FirstCycle {
   void EndFirstCycle();
 
  private:
-  bool cancelled() const { return flags_.CancelRequested; }
+  bool cancelled() const { return flags_.Cancelled(); }
   // Reads what must be restored later and writes the first-cycle configuration; a status other than Collected
   // when nothing could be changed.
   int enterFirstCycleMode();

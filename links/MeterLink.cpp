@@ -62,10 +62,10 @@ void MeterLink::SendMeterCommand(const std::string& command) {
 bool MeterLink::waitFor(std::int32_t ms, bool endOnCancel, const std::function<bool()>& ready) {
   const std::int32_t start = platform_.Tick();
   while (!ready()) {
-    if (endOnCancel && flags_.CancelRequested) return false;
+    if (endOnCancel && flags_.Cancelled()) return false;
     const std::int32_t elapsed = TickElapsed(start, platform_.Tick());
     if (elapsed >= ms) return false;
-    platform_.WaitForEvents(ms - elapsed, comDPM_.Descriptor());
+    waits_.WaitForEvents(ms - elapsed, comDPM_.Descriptor());
   }
   return true;
 }
@@ -88,7 +88,7 @@ std::string MeterLink::ReceiveMeterReply() {
   ReplyBuffer reply(MeterReplyBuffer, kReplyEnd);
   const std::int32_t start = platform_.Tick();
   std::int32_t lastInput = start;
-  while (!flags_.CancelRequested) {
+  while (!flags_.Cancelled()) {
     const std::string chunk = ReadMeterInput();
     if (!chunk.empty()) {
       if (reply.Add(chunk)) break;

@@ -134,6 +134,8 @@ class MeterLink {
   void SetSwitchMode(const std::string& mode);
 
  private:
+  // A request the operator left writes nothing more; a write sequence it had begun is completed.
+  bool abandonedRequestWrites() const { return flags_.RequestAbandoned && writeSequenceDepth_ == 0; }
   static constexpr int kControlWord = 0x12;  // set up by the opening of the link and by the defaults
   static constexpr std::int32_t kRestartMs = 1750;  // a meter restarts after an NVM access without "Z"
 

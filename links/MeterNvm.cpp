@@ -108,6 +108,7 @@ void MeterLink::WriteNvmWords(int address, const std::string& words, std::string
 }
 
 void MeterLink::WriteSequence(const std::function<void()>& writes) {
+  if (abandonedRequestWrites()) return;
   ++writeSequenceDepth_;
   writes();
   if (--writeSequenceDepth_ == 0) {
@@ -126,7 +127,7 @@ void MeterLink::CancellableWriteSequence(const std::function<void()>& writes) {
 std::string MeterLink::ReadMeterBytes(int address, int count) {
   const RunSplit run = splitRun(count);
   const std::int32_t start = platform_.Tick();
-  while (!flags_.CancelRequested) {
+  while (!flags_.Cancelled()) {
     const std::string low = run.half > 0 ? QueryMeter("G", address - run.rest, run.half, "") : std::string();
     const std::string result = QueryMeter("G", address, run.rest, "") + low;
     if (result.empty()) return {};
@@ -138,6 +139,7 @@ std::string MeterLink::ReadMeterBytes(int address, int count) {
 }
 
 void MeterLink::WriteMeterBytes(int address, const std::string& bytes) {
+  if (abandonedRequestWrites()) return;
   const std::string data = text::ToUpper(bytes);
   const RunSplit run = splitRun(unitsIn(data, 2));
   if (run.half > 0) {
@@ -159,7 +161,7 @@ std::string MeterLink::ReadMeterReading() {
   std::string reading;
   bool answered = false;
   ReadingShowedNoNumber = false;
-  while (!flags_.CancelRequested) {
+  while (!flags_.Cancelled()) {
     reading = ReadMeterDisplay();
     if (looksLikeReading(reading)) break;
     answered = answered || !reading.empty();
@@ -168,7 +170,7 @@ std::string MeterLink::ReadMeterReading() {
       return {};
     }
   }
-  return flags_.CancelRequested ? std::string() : reading;
+  return flags_.Cancelled() ? std::string() : reading;
 }
 
 std::string MeterLink::ReadMeterCounts() {

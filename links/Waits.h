@@ -24,10 +24,17 @@ class Waits {
   // Waits even when delays are off, and puts the flag back as it was before (whatever a handler stored meanwhile).
   void DelayForced(std::int32_t ms);
 
+  // Every wait of the program goes through these two, so that the window knows whether a handler runs inside
+  // another's wait: a way off the page taken then must end the request that waits.
+  void WaitForEvents(std::int32_t maxMs, int fd = -1);
+  void DoEvents();
+  bool Waiting() const { return depth_ > 0; }
+
   Platform& platform() const { return platform_; }
 
  private:
   Platform& platform_;
+  int depth_ = 0;
 };
 
 }  // namespace tarvix

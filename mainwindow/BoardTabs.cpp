@@ -44,6 +44,10 @@ void frmTarvix::tabCalib_Click(int previousTab) {
     TabClicksIgnored = false;
     return;
   }
+  if (!leaveRunningRequest([this] { changeTab(); })) changeTab();
+}
+
+void frmTarvix::changeTab() {
   // The waits below (the meter is read again) run with the new tab already showing: nothing of the old tab, its
   // procedure buttons, Setup, its page or its sub-type selector, may act inside them.
   EnableProcButtons(false);

@@ -1,4 +1,7 @@
 #include "mainwindow/frmTarvix.h"
+
+#include <utility>
+
 #include "tables/StepCaptions.h"
 
 namespace tarvix {
@@ -74,7 +77,37 @@ void frmTarvix::RegisterProcedure(std::initializer_list<int> stepCodes, const st
   for (int code : stepCodes) procedures_[code] = start;
 }
 
+// The request is abandoned (it sends and writes nothing more) before its output goes to standby: otherwise, still
+// polling, it would switch the output back on behind the operator's back. The window stays locked until the request
+// has returned; only then does the way off run, so that nothing the request does on its way out comes back over the
+// page the operator chose.
+bool frmTarvix::leaveRunningRequest(std::function<void()> wayOff) {
+  // Outside a wait only the abandoned request's own code can ask for a way on (its Done's next procedure): the
+  // operator's choice is not replaced.
+  if (!waits_.Waiting()) return flags_.RequestAbandoned;
+  flags_.RequestAbandoned = true;
+  flags_.CancelRequested = true;
+  instruments_.range.StopReadingLoop();
+  EnableProcButtons(false);
+  if (CommsEstablished) instruments_.calibrator.StandbyCalibrator();
+  const bool queued = static_cast<bool>(pendingWayOff_);
+  pendingWayOff_ = std::move(wayOff);  // the operator's last choice counts
+  if (!queued) form_.AfterEvents([this] { takePendingWayOff(); });
+  return true;
+}
+
+void frmTarvix::takePendingWayOff() {
+  auto wayOff = std::exchange(pendingWayOff_, nullptr);
+  if (!wayOff) return;  // Quit came first
+  flags_.RequestAbandoned = false;
+  flags_.CancelRequested = false;
+  EnableProcButtons(true);  // as they were when the way off was offered
+  wayOff();
+}
+
 void frmTarvix::cmdCalib_Click(int index) {
+  // The analog-output tab's buttons are its page's own steps, which that page holds back while it transfers.
+  if (tables_.CurrentTab != AnaCalTab && leaveRunningRequest([this, index] { cmdCalib_Click(index); })) return;
   instruments_.range.ClearReadingFlags();
   ShowSubTypeSelector(false);
   HighlightProcButton(index);

@@ -110,6 +110,7 @@ void frmTarvix::layOutSetupPage() {
 }
 
 void frmTarvix::cmdSetup_Click() {
+  if (leaveRunningRequest([this] { cmdSetup_Click(); })) return;
   instruments_.range.StopReadingLoop();
   ShowSubTypeSelector(false);
   if (CommsEstablished) instruments_.calibrator.RemoveInputSignal();

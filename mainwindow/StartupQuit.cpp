@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "mainwindow/frmTarvix.h"
 #include "platform/Text.h"
@@ -146,6 +147,11 @@ void frmTarvix::cmdQuit_Click() {
     return;
   }
   quitting_ = true;
+  // A way off still waiting for its request is overtaken: Quit's own standby and words must go out.
+  if (std::exchange(pendingWayOff_, nullptr)) {
+    flags_.RequestAbandoned = false;
+    flags_.CancelRequested = false;
+  }
   // Nothing the window offers may start inside Quit's waits and undo what they put right (the SCALE set back to 1).
   EnableProcButtons(false);
   ShowCalibPage(-1);

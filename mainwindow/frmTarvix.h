@@ -57,6 +57,7 @@ class frmTarvix : public OutputPanel {
 
   forms::Form& Form() { return form_; }
   Platform& platform() const { return platform_; }
+  Waits& waits() const { return waits_; }
   dlgSCType& SCTypeDialog() { return dlgSCType_; }
 
   // Start-up and quit.
@@ -268,7 +269,15 @@ class frmTarvix : public OutputPanel {
   int selectedCalPort() const;
   int selectedDpmPort() const;
 
+  // A way off the page (procedure button, tab, Setup) taken while a request waits: it ends that request first and
+  // runs once the request has returned. False when no request waits: the way off runs at once. True also for a way
+  // on asked for by an abandoned request itself, which is dropped.
+  bool leaveRunningRequest(std::function<void()> wayOff);
+  void takePendingWayOff();
+  void changeTab();
+
   std::map<int, std::function<void()>> procedures_;
+  std::function<void()> pendingWayOff_;
   bool quitting_ = false;
   bool quitDeferred_ = false;
   bool establishing_ = false;

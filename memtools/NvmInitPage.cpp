@@ -220,8 +220,8 @@ void NvmInitPage::RunNvmInit() {
   do {
     unverified = WriteAndVerifyNvmImage();
     ++passes;
-  } while (!unverified.empty() && !flags_.CancelRequested && passes < MaxPasses);
-  const bool cancelled = flags_.CancelRequested;
+  } while (!unverified.empty() && !flags_.Cancelled() && passes < MaxPasses);
+  const bool cancelled = flags_.Cancelled();
   flags_.CancelRequested = false;
 
   if (unverified.empty()) {

@@ -112,12 +112,15 @@ void NvmWordEditor::cmdNVMWord_Click(int index) {
 }
 
 void NvmWordEditor::openEditor() {
+  // Words the editor read now could be overwritten by the rest of that sequence behind its back.
+  if (meter_.WriteSequenceRunning()) return;
   if (onAnaCalTab()) {
     for (int i = 0; i < frmTarvix::ProcButtonCount; ++i) {
       SavedButtonEnabled[static_cast<std::size_t>(i)] = main_.cmdCalib(i).Enabled();
       main_.cmdCalib(i).setEnabled(false);
     }
     SavedProcButtonsEnabled = main_.ProcButtonsEnabled;
+    savedSetupEnabled_ = main_.cmdSetup.Enabled();
     main_.ProcButtonsEnabled = false;
     main_.cmdSetup.setEnabled(false);
     if (anaCal_ != nullptr) anaCal_->TakeMeterCalWordSnapshot();
@@ -217,7 +220,7 @@ void NvmWordEditor::goBack() {
   for (int i = 0; i < frmTarvix::ProcButtonCount; ++i) {
     main_.cmdCalib(i).setEnabled(SavedButtonEnabled[static_cast<std::size_t>(i)]);
   }
-  main_.cmdSetup.setEnabled(SavedProcButtonsEnabled);
+  main_.cmdSetup.setEnabled(savedSetupEnabled_);
   main_.ProcButtonsEnabled = SavedProcButtonsEnabled;
 }
 

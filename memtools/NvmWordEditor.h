@@ -83,6 +83,7 @@ class NvmWordEditor {
 
   frmTarvix& main_;
   Tables& tables_;
+  bool savedSetupEnabled_ = false;  // as Setup was when the editor opened on the analog-output tab
   MeterLink& meter_;
   AnaCalWordHost* anaCal_ = nullptr;
   bool busy_ = false;

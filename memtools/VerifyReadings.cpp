@@ -50,7 +50,7 @@ void VerifyPage::cmdVfyOK_Click() {
   cmdVfyOK.setEnabled(false);
   flags_.CancelRequested = false;
   const std::string reading = takeReading();
-  if (flags_.CancelRequested) {
+  if (flags_.Cancelled()) {
     flags_.CancelRequested = false;
     abandonReading("");
     return;

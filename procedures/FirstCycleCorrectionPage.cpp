@@ -238,7 +238,7 @@ void FirstCycleCorrectionPage::cmdFCReady_Click() {
     // The collection is over; a Cancel clicked while it was ending can no longer stop anything.
     phase_ = Phase::Storing;
     cmdFCCancel.setEnabled(false);
-    cancelAfterCollection = flags_.CancelRequested;
+    cancelAfterCollection = flags_.Cancelled();
     flags_.CancelRequested = false;
     if (status == FirstCycle::CollectedStatus) status = storeCorrection();
   });

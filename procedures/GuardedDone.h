@@ -7,9 +7,10 @@
 
 namespace tarvix {
 
-// Puts a page's own check in front of the main window's handler of the page's Done button, which puts the output to
-// standby and moves on: nothing on the page, and no procedure button, may act inside that standby's waits.
-// `leaving` says whether the click counts and, when it does, locks the page.
+// Puts a page's own check in front of the handler of its Done button, which puts the output to standby, may write to
+// the meter, and moves on: nothing on the page, and no procedure button, may act inside those waits (a page opened
+// there would be replaced by the next procedure). `leaving` says whether the click counts and, when it does, locks
+// the page.
 inline void GuardDoneButton(frmTarvix& main, forms::CommandButton& done, std::function<bool()> leaving) {
   const auto handler = done.Click;
   done.Click = [&main, handler, leaving] {

@@ -30,6 +30,7 @@ GuidedReadingPass::End GuidedReadingPass::Run(const std::string& signal, std::op
   };
 
   std::string refusal;  // why the last click did not end the pass
+  bool unconfirmedClick = false;
   for (;;) {
     bool confirmed = true;
     if (!signal.empty()) {
@@ -51,6 +52,13 @@ GuidedReadingPass::End GuidedReadingPass::Run(const std::string& signal, std::op
     range_.LiveReadingLoop(IntervalMs, readOne, show, simulatedText);
     if (silent || !range_.GetStopRequested()) return End::MeterSilent;
     if (confirmed && lastIsNumber) return End::Clicked;
+    if (!confirmed) {
+      if (unconfirmedClick) {
+        calibrator_.StandbyCalibrator();
+        return End::CalibratorSilent;
+      }
+      unconfirmedClick = true;
+    }
     refusal = confirmed ? NoReadingNotice : "";
   }
 }

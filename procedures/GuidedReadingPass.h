@@ -21,13 +21,15 @@ inline constexpr const char* GuidedStartText = "Set jumpers and apply input as s
 // A click ends the pass only once the calibrator confirmed the signal and a reading came (where the pass needs a fresh
 // reading, one taken since the signal went on): otherwise the page says why in red, the signal is applied again
 // and the pass goes on waiting for the click. A silent meter ends the pass at once, keeping what was read before.
+// A second click while the output is still unconfirmed ends the pass with the output in standby and the red notice
+// kept: the page then offers its way on, instead of applying the signal for ever.
 class GuidedReadingPass {
  public:
   static constexpr std::int32_t IntervalMs = 500;
   static constexpr const char* NoReadingNotice = "No reading from the meter yet.";
   static constexpr const char* CalibratorSilentNotice = "The calibrator did not confirm its output.";
 
-  enum class End { Clicked, MeterSilent };
+  enum class End { Clicked, MeterSilent, CalibratorSilent };
 
   // What the page does at each point of the pass.
   struct Page {

@@ -110,7 +110,7 @@ class RangeCalibrationPage {
   void showNewReadings(int row);
   void awaitRequest(int row, bool live);
   void removeOutput();
-  bool cancelled() const { return flags_.CancelRequested; }
+  bool cancelled() const { return flags_.Cancelled(); }
   bool requestPending() const { return RepeatRequested || AcceptRequested || ResetRequested; }
   static int readingFailure(const std::string& reading);
 

@@ -221,7 +221,7 @@ void RangeCalibrationPage::awaitRequest(int row, bool live) {
     }
   }
   while (!requestPending() && !main_.QuitRequested && !cancelled()) {
-    waits_.platform().WaitForEvents(IdleWaitMs);
+    waits_.WaitForEvents(IdleWaitMs);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "procedures/RatioCalibrationPage.h"
 
 #include "mainwindow/InstructionLine.h"
+#include "procedures/GuardedDone.h"
 #include "platform/Text.h"
 
 namespace tarvix {
@@ -198,6 +199,8 @@ void RatioCalibrationPage::wireHandlers() {
   msgGain.Click = [this] { msgGain_Click(); };
   cmdRatioSelect.Click = [this] { cmdRatioSelect_Click(); };
   cmdRatioDone.Click = [this] { cmdRatioDone_Click(); };
+  // After Cancel the procedure buttons are offered again: Done's writes must not run with them.
+  GuardDoneButton(main_, cmdRatioDone, [this] { return clickCounts(); });
   cmdRatioCancel.Click = [this] { cmdRatioCancel_Click(); };
 }
 

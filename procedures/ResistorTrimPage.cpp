@@ -177,11 +177,18 @@ void ResistorTrimPage::cmdTrimStart_Click() {
   cmdTrimStart.setEnabled(false);
   cmdDone.setEnabled(false);
   readingTaken_ = {};
-  RunTrimReadingPass();
-  if (TrimStep != R38Step) {
+  bool confirmed = RunTrimReadingPass();
+  if (confirmed && TrimStep != R38Step) {
     TrimStep = 1;
     if (tables_.CurrentSCType == kAC3) cmdTrimOK.setCaption("Accept");
-    RunTrimReadingPass();
+    confirmed = RunTrimReadingPass();
+  }
+  if (!confirmed) {
+    // The pass put the output to standby and says why in red: the operator may try again or leave.
+    if (TrimStep != R38Step) TrimStep = 0;
+    main_.EnableProcButtons(true);
+    offerStartAndDone();
+    return;
   }
   if (tables_.CurrentSCType != kAC2) {
     calibrator_.StandbyCalibrator();
@@ -192,8 +199,12 @@ void ResistorTrimPage::cmdTrimStart_Click() {
   }
   ComputeR13R14Resistors();
   TrimStep = 0;
-  phase_ = Phase::Offered;
   cmdTrimStart.setCaption("Repeat");
+  offerStartAndDone();
+}
+
+void ResistorTrimPage::offerStartAndDone() {
+  phase_ = Phase::Offered;
   cmdTrimStart.setEnabled(true);
   cmdDone.setEnabled(true);
   cmdDone.SetFocus();
@@ -205,7 +216,7 @@ void ResistorTrimPage::cmdTrimOK_Click() {
   range_.StopReadingLoop();
 }
 
-void ResistorTrimPage::RunTrimReadingPass() {
+bool ResistorTrimPage::RunTrimReadingPass() {
   const std::string setting = TrimStep == R38Step ? "2 V, 10 KHz" : (TrimStep == 0 ? "200 mV" : "-200 mV");
   const std::size_t index = TrimStep == 0 ? 0 : 1;
   auto& readings = main_.PolarityReadings;
@@ -222,7 +233,7 @@ void ResistorTrimPage::RunTrimReadingPass() {
     }
   }
   phase_ = Phase::Pass;
-  pass_.Run(setting, simulated, true,
+  const auto end = pass_.Run(setting, simulated, true,
             {[this](const std::string& notice) { showTrimMessage(TrimStep, notice); },
              [this] {
                cmdTrimOK.setEnabled(true);
@@ -234,6 +245,7 @@ void ResistorTrimPage::RunTrimReadingPass() {
                readingTaken_[index] = true;
              }});
   phase_ = Phase::Busy;
+  return end != GuidedReadingPass::End::CalibratorSilent;
 }
 
 void ResistorTrimPage::ComputeR13R14Resistors() {

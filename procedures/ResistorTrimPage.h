@@ -48,7 +48,8 @@ class ResistorTrimPage {
 
   void SetTrimTitle(const std::string& title);
   void ShowTrimReadingLabels(bool flag);
-  void RunTrimReadingPass();
+  // False when the calibrator never confirmed the pass's signal.
+  bool RunTrimReadingPass();
   // The resistors for the two readings of this run; "Resistor Error" when either pass kept no number.
   void ComputeR13R14Resistors();
   // -1 set up, 0 the +200 mV pass, 1 the -200 mV pass, 2 the resistors, 3 "Resistor Error", 4 the R38 pass.
@@ -62,6 +63,7 @@ class ResistorTrimPage {
   int R14Code = 0;
 
  private:
+  void offerStartAndDone();
   enum class Phase {
     Idle,      // not started, or the page was left
     Starting,  // a start procedure runs

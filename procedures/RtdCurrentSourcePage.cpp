@@ -1,6 +1,7 @@
 #include "procedures/RtdCurrentSourcePage.h"
 
 #include "mainwindow/InstructionLine.h"
+#include "procedures/GuardedDone.h"
 #include "platform/Text.h"
 #include "procedures/WordCorrections.h"
 
@@ -111,6 +112,8 @@ void RtdCurrentSourcePage::layOutPage() {
 void RtdCurrentSourcePage::wireHandlers() {
   cmdISCalib.Click = [this] { cmdISCalib_Click(); };
   cmdISDone.Click = [this] { cmdISDone_Click(); };
+  // The page offers the procedure buttons: Done's writes and standby must not run with them.
+  GuardDoneButton(main_, cmdISDone, [this] { return phase_ == Phase::Live || (phase_ == Phase::Waiting && onPage()); });
   lblISReading.Click = [this] { lblISReading_Click(); };
   txtISDesired.KeyPress = [this](int& key) { txtISDesired_KeyPress(key); };
   txtISDesired.Change = [this] { txtISDesired_Change(); };

@@ -239,17 +239,24 @@ void ZeroAdjustPage::runBalance() {
   int p = 0;
   int f = 0;
   ZeroAdjAccepted = false;
-  RunZeroAdjPass(-1, 0, ZeroAdjPassMessageY);
+  bool confirmed = RunZeroAdjPass(-1, 0, ZeroAdjPassMessageY);
   // Measure and adjust take turns, each polarity measured before it is adjusted, until Accept in a measure pass.
-  while (!ZeroAdjAccepted) {
+  while (confirmed && !ZeroAdjAccepted) {
     p = 1 - p;
-    RunZeroAdjPass(f, p, ZeroAdjPassMessageY);
+    confirmed = RunZeroAdjPass(f, p, ZeroAdjPassMessageY);
     f = 1 - f;
-    if (ZeroAdjAccepted) break;
-    RunZeroAdjPass(f, p, ZeroAdjPassMessageY);
+    if (!confirmed || ZeroAdjAccepted) break;
+    confirmed = RunZeroAdjPass(f, p, ZeroAdjPassMessageY);
     f = 1 - f;
   }
   cmdZeroAdjAccept.setEnabled(false);
+  if (!confirmed) {
+    // The pass put the output to standby and says why in red: the operator may leave.
+    cmdZeroAdjOK.setEnabled(false);
+    main_.EnableProcButtons(true);
+    offerStep(cmdDone);
+    return;
+  }
   calibrator_.StandbyCalibrator();
   if (tables_.CurrentSCType != kAC2) {
     phase_ = Phase::Idle;
@@ -268,7 +275,7 @@ std::string ZeroAdjustPage::RecommendedReading(float plus, float minus) {
   return std::to_string(text::RoundHalfEven(mean));
 }
 
-void ZeroAdjustPage::RunZeroAdjPass(int phase, int polarity, std::int32_t y) {
+bool ZeroAdjustPage::RunZeroAdjPass(int phase, int polarity, std::int32_t y) {
   const std::string sign = polarity == 0 ? "+" : "-";
   auto& readings = main_.PolarityReadings;
   const auto index = static_cast<std::size_t>(polarity);
@@ -297,7 +304,7 @@ void ZeroAdjustPage::RunZeroAdjPass(int phase, int polarity, std::int32_t y) {
   parkCableNote();
   phase_ = Phase::Pass;
   // The wait and measure passes give the readings the adjust pass recommends from.
-  pass_.Run(signal, simulated, phase <= 0,
+  const auto end = pass_.Run(signal, simulated, phase <= 0,
             {[&](const std::string& notice) { showInstruction(instruction, notice, y); },
              [&] {
                cmdZeroAdjAccept.setEnabled(phase == 0);
@@ -307,6 +314,7 @@ void ZeroAdjustPage::RunZeroAdjPass(int phase, int polarity, std::int32_t y) {
              [&](const std::string& reading) { lblZeroAdjRdg(polarity).setCaption(reading); },
              [&](float counts) { readings[index] = counts; }});
   phase_ = Phase::Busy;
+  return end != GuidedReadingPass::End::CalibratorSilent;
 }
 
 void ZeroAdjustPage::cmdZeroAdjOK_Click() {

@@ -47,7 +47,8 @@ class ZeroAdjustPage {
 
   void ArrangeZeroAdjControls(int mode);
   // phase -1 wait, 0 measure, 1 adjust; polarity 0 "+", 1 "-"; y the centre of the instruction.
-  void RunZeroAdjPass(int phase, int polarity, std::int32_t y);
+  // False when the calibrator never confirmed the pass's signal.
+  bool RunZeroAdjPass(int phase, int polarity, std::int32_t y);
   void ShowZeroAdjMessage(const std::string& text, std::int32_t y);
 
   // The reading to aim at: the mean of the two readings in single precision, to the nearest integer (halves to

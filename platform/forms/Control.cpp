@@ -83,19 +83,19 @@ void Control::SetFocus() {
 
 // Handlers are copied before they run: a handler may replace itself.
 void Control::raiseClick() {
-  if (auto h = Click) h();
+  if (auto h = Click) owner_.RunHandler(h);
 }
 void Control::raiseChange() {
-  if (auto h = Change) h();
+  if (auto h = Change) owner_.RunHandler(h);
 }
 void Control::raiseKeyPress(int& keyAscii) {
-  if (auto h = KeyPress) h(keyAscii);
+  if (auto h = KeyPress) owner_.RunHandler([&h, &keyAscii] { h(keyAscii); });
 }
 void Control::raiseGotFocus() {
-  if (auto h = GotFocus) h();
+  if (auto h = GotFocus) owner_.RunHandler(h);
 }
 void Control::raiseLostFocus() {
-  if (auto h = LostFocus) h();
+  if (auto h = LostFocus) owner_.RunHandler(h);
 }
 
 bool Control::UserClick() {

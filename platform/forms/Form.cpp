@@ -61,7 +61,7 @@ void Form::MoveFocus(Control* to) {
 bool Form::UserClose() {
   if (!visible_) return false;
   if (auto h = QueryClose) {
-    h();
+    RunHandler(h);
   } else {
     setVisible(false);
   }
@@ -70,6 +70,29 @@ bool Form::UserClose() {
 
 void Form::notify(Control& control, Property what) {
   if (observer_) observer_->ControlChanged(control, what);
+}
+
+void Form::RunHandler(const std::function<void()>& handler) {
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(++d) {}
+    ~Depth() { --depth; }
+  };
+  {
+    const Depth depth(handlerDepth_);
+    handler();
+  }
+  // Each piece of work is a handler of its own: what it queues runs after it.
+  while (handlerDepth_ == 0 && !afterEvents_.empty()) {
+    auto work = std::move(afterEvents_.front());
+    afterEvents_.erase(afterEvents_.begin());
+    RunHandler(work);
+  }
+}
+
+void Form::AfterEvents(std::function<void()> work) {
+  afterEvents_.push_back(std::move(work));
+  if (handlerDepth_ == 0) RunHandler([] {});
 }
 
 }  // namespace tarvix::forms

@@ -62,6 +62,12 @@ class Form {
   bool CloseOnEscape = false;
   bool UserEscape() { return CloseOnEscape && UserClose(); }
 
+  // Runs an event handler. Handlers nest: a click lands inside another handler's wait. Work queued with AfterEvents
+  // waits until the outermost handler has returned normally, so that it follows everything that handler still does.
+  void RunHandler(const std::function<void()>& handler);
+  // Queues work for when no handler runs; runs it at once when none does.
+  void AfterEvents(std::function<void()> work);
+
   TextMeasurer& Measurer() const { return measurer_; }
   void setObserver(ControlObserver* observer) { observer_ = observer; }
   void notify(Control& control, Property what);
@@ -77,6 +83,8 @@ class Form {
   forms::Font font_;
   Control* active_ = nullptr;
   ControlObserver* observer_ = nullptr;
+  int handlerDepth_ = 0;
+  std::vector<std::function<void()>> afterEvents_;
 };
 
 }  // namespace tarvix::forms

@@ -1,5 +1,7 @@
 #include "platform/forms/TabStrip.h"
 
+#include "platform/forms/Form.h"
+
 namespace tarvix::forms {
 
 TabStrip::TabStrip(Form& owner, std::string name, int index, Control* container)
@@ -28,7 +30,7 @@ void TabStrip::setTab(int tab) {
   const int previous = tab_;
   tab_ = tab;
   notify(Property::Value);
-  if (auto h = TabClick) h(previous);
+  if (auto h = TabClick) Owner().RunHandler([&h, previous] { h(previous); });
 }
 
 bool TabStrip::UserSelectTab(int tab) {

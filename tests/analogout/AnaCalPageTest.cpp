@@ -198,8 +198,9 @@ TEST_F(AnaCalPageTest, ClicksInsideATransferAreIgnored) {
   OpenTabEmulated(DpmIdentity);
   ConfirmPrompts();
   StartStep(InitNvmemButton);
-  // Inside the correction's restart wait: the next point, another point button, a second reading and a tab.
+  // Inside the correction's restart wait: the next point, another point button, a second reading, a tab and "*".
   platform.After(500, [this] {
+    EXPECT_FALSE(main.cmdNVMWord(AnaCalPage::NVMWordIndex).UserClick());
     page.cmdDown->UserClick();
     EXPECT_FALSE(page.optDAC(0).UserClick());
     main.cmdCalib(AnaCalPage::PointToButton(3)).UserClick();
@@ -217,6 +218,12 @@ TEST_F(AnaCalPageTest, ClicksInsideATransferAreIgnored) {
   EXPECT_TRUE(page.optDAC(0).ReachableByUser());
   EXPECT_TRUE(main.ProcButtonsEnabled);
   EXPECT_TRUE(main.cmdSetup.Enabled());
+  EXPECT_TRUE(main.cmdNVMWord(AnaCalPage::NVMWordIndex).Enabled());
+
+  // Nor does the editor open while a write sequence is still pending.
+  program.meter().WriteSequence([this] { main.cmdNVMWord(AnaCalPage::NVMWordIndex).UserClick(); });
+  EXPECT_TRUE(main.fraCalib(AnaCalPage::CalibPage).Visible());
+  EXPECT_TRUE(main.ProcButtonsEnabled);
 }
 
 TEST_F(AnaCalPageTest, AFailedReCalibrateReadOpensNoRun) {

@@ -67,6 +67,33 @@ class GuidedPageFixture : public PageFixture {
     return [this, text] { return trim.cmdTrimOK.Enabled() && TrimText() == text; };
   }
 
+  // The calibrator never confirms its output and the operator clicks `ok` whenever it is offered: `run` must return
+  // after the second click, with the output in standby, the red notice kept and Done and the procedure buttons
+  // offered (a pass that applied the signal again for ever left only Quit).
+  void ExpectUnconfirmedPassEndsAtTheSecondOK(forms::CommandButton& ok, forms::CommandButton& done,
+                                              const std::function<void()>& run, const std::function<std::string()>& text,
+                                              const std::function<forms::Colour()>& box) {
+    calibrator.OperateFault = true;
+    platform.TimeLimit = platform.Now() + 600000;
+    int clicks = 0;
+    std::function<void()> clickOk = [&] {
+      When([&ok] { return ok.Enabled(); }, [&] {
+        ok.UserClick();
+        if (++clicks < 2) clickOk();
+      });
+    };
+    clickOk();
+    run();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(text().starts_with(GuidedReadingPass::CalibratorSilentNotice)) << text();
+    EXPECT_EQ(box(), forms::colours::Red);
+    EXPECT_FALSE(ok.Enabled());
+    EXPECT_TRUE(done.Enabled());
+    EXPECT_TRUE(main.ProcButtonsEnabled);
+    EXPECT_FALSE(calibrator.Operating);
+    EXPECT_TRUE(OutputCommands().back().ends_with("STBY")) << OutputCommands().back();
+  }
+
   std::string ZeroAdjText() { return zero.lblZeroAdj(0).Caption(); }
   forms::Colour ZeroAdjBox() { return zero.shpZeroAdj(0).FillColor(); }
   std::string TrimText() { return trim.lblTrimMsg(0).Caption(); }

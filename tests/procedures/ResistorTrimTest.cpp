@@ -252,5 +252,15 @@ TEST_F(ResistorTrimTest, QuitInsideAPassLeavesTheOutputInStandby) {
   EXPECT_FALSE(calibrator.Operating);
 }
 
+TEST_F(ResistorTrimTest, AnUnconfirmedOutputEndsTheTrimAtTheSecondOK) {
+  ConnectEmulated(AC2Board);
+  FollowCalibrator();
+  StartStep(TrimButton);
+  ExpectUnconfirmedPassEndsAtTheSecondOK(
+      trim.cmdTrimOK, trim.cmdDone, [this] { trim.cmdTrimStart.UserClick(); }, [this] { return TrimText(); },
+      [this] { return TrimBox(); });
+  EXPECT_TRUE(trim.cmdTrimStart.Enabled());
+}
+
 }  // namespace
 }  // namespace tarvix

@@ -209,5 +209,16 @@ TEST_F(ZeroAdjustTest, AC3BalancesWithTheSimulators) {
   EXPECT_EQ(main.lblFlag.Caption(), "SAFE");
 }
 
+TEST_F(ZeroAdjustTest, AnUnconfirmedOutputEndsTheBalanceAtTheSecondOK) {
+  ConnectEmulated(AC2Board);
+  FollowCalibrator();
+  StartStep(ZeroAdjustButton);
+  ASSERT_TRUE(zero.cmdZeroAdj.UserClick());
+  ASSERT_TRUE(zero.cmdZeroAdj.UserClick());
+  ExpectUnconfirmedPassEndsAtTheSecondOK(
+      zero.cmdZeroAdjOK, zero.cmdDone, [this] { zero.cmdZeroAdj.UserClick(); }, [this] { return ZeroAdjText(); },
+      [this] { return ZeroAdjBox(); });
+}
+
 }  // namespace
 }  // namespace tarvix
