@@ -52,6 +52,7 @@ int FirstCycle::RunFirstCycle() {
   for (int step = 1; step <= steps && FirstCycleStatus == CollectedStatus; ++step) {
     FirstCycleStatus = collectStep(step);
   }
+  if (Ending) Ending();
   flags_.CancelRequested = false;
   EndFirstCycle();
   return FirstCycleStatus;

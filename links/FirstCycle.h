@@ -66,6 +66,8 @@ class FirstCycle {
 
   // Called when step `step` (1-based) has its ten averages in FCMatrix.
   std::function<void(int step)> StepAveraged;
+  // The run is ending: no Cancel can stop it any more, nor the standby it sends on its way out.
+  std::function<void()> Ending;
 
   // Puts the meter into first-cycle mode, collects every step and restores the meter. CollectedStatus or a failure.
   int RunFirstCycle();

@@ -89,11 +89,23 @@ bool frmTarvix::leaveRunningRequest(std::function<void()> wayOff) {
   flags_.CancelRequested = true;
   instruments_.range.StopReadingLoop();
   EnableProcButtons(false);
-  if (CommsEstablished) instruments_.calibrator.StandbyCalibrator();
   const bool queued = static_cast<bool>(pendingWayOff_);
-  pendingWayOff_ = std::move(wayOff);  // the operator's last choice counts
+  pendingWayOff_ = std::move(wayOff);  // the operator's last choice counts, also one made inside the standby below
   if (!queued) form_.AfterEvents([this] { takePendingWayOff(); });
+  if (CommsEstablished) standbyUnderAbandonedRequest();
   return true;
+}
+
+// The standby is polled until the calibrator confirms it: sent under the cancel it could only be shown as unknown.
+// The request stays suspended under this handler meanwhile, and finds its cancel again once the standby returns
+// (unless a Quit inside the standby took over: its own standby and words must go out).
+void frmTarvix::standbyUnderAbandonedRequest() {
+  flags_.RequestAbandoned = false;
+  flags_.CancelRequested = false;
+  instruments_.calibrator.StandbyCalibrator();
+  if (!pendingWayOff_) return;
+  flags_.RequestAbandoned = true;
+  flags_.CancelRequested = true;
 }
 
 void frmTarvix::takePendingWayOff() {

@@ -274,6 +274,7 @@ class frmTarvix : public OutputPanel {
   // on asked for by an abandoned request itself, which is dropped.
   bool leaveRunningRequest(std::function<void()> wayOff);
   void takePendingWayOff();
+  void standbyUnderAbandonedRequest();
   void changeTab();
 
   std::map<int, std::function<void()>> procedures_;

@@ -119,6 +119,10 @@ void FirstCycleCorrectionPage::wireHandlers() {
   cmdFCReady.Click = [this] { cmdFCReady_Click(); };
   cmdFCCancel.Click = [this] { cmdFCCancel_Click(); };
   fc_.StepAveraged = [this](int step) { showAverages(step); };
+  fc_.Ending = [this] {
+    phase_ = Phase::Storing;
+    cmdFCCancel.setEnabled(false);
+  };
 }
 
 void FirstCycleCorrectionPage::setButtons(bool ready, bool cancel, bool done) {
@@ -235,7 +239,7 @@ void FirstCycleCorrectionPage::cmdFCReady_Click() {
   // the meter is back in its normal mode with either its new correction or its earlier one.
   meter_.CancellableWriteSequence([&] {
     status = fc_.RunFirstCycle();
-    // The collection is over; a Cancel clicked while it was ending can no longer stop anything.
+    // A run that never changed the meter has no ending.
     phase_ = Phase::Storing;
     cmdFCCancel.setEnabled(false);
     cancelAfterCollection = flags_.Cancelled();

@@ -295,15 +295,18 @@ INSTANTIATE_TEST_SUITE_P(
                    [](FirstCyclePageFixture& f) { return !f.averages.TextMatrix(1, 1).empty(); }, true, 1}),
     [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
 
-// Once the records are in, Cancel stops nothing: clicked while the meter leaves first-cycle mode it only moves the
-// focus to Ready; while M and B are written it is not offered at all.
+// Once the records are in, Cancel is no longer offered: not while the meter leaves first-cycle mode (its standby must
+// be confirmed), nor while M and B are written.
 TEST_F(FirstCycleEmulatorTest, ACancelAfterTheCollectionStopsNothing) {
   StartEmulatedDC();
-  When([this] { return CommandCount("C0") > 0; }, [this] { EXPECT_TRUE(page.cmdFCCancel.UserClick()); });
+  bool offeredWhileEnding = true;
+  When([this] { return CommandCount("C0") > 0; },
+       [&] { offeredWhileEnding = page.cmdFCCancel.Enabled() || page.cmdFCCancel.UserClick(); });
   Run();
+  EXPECT_FALSE(offeredWhileEnding);
   EXPECT_EQ(Status(), kEnteredText);
   EXPECT_EQ(meter.Word(FirstCycle::CorrectionWord), 0x0306);
-  EXPECT_TRUE(page.cmdFCReady.HasFocus());
+  EXPECT_TRUE(page.cmdDone.HasFocus());
   EXPECT_FALSE(program.flags().CancelRequested);
 
   bool offered = true;
@@ -380,16 +383,17 @@ TEST_F(FirstCycleEmulatorTest, AMeterThatMissesTheEndingIsToldAgainOrReported) {
   }
 }
 
-// Cancel clicked while the run ends, with the calibrator's line dead: the standby went out once and was never
-// confirmed, so the panel says Unknown and the operator is told, once, to switch the output off by hand.
-TEST_F(FirstCycleEmulatorTest, ACancelledStandbyIsNeverTakenForSafe) {
+// The calibrator's line dies at the end of the collection: the ending's standby is never confirmed (and Cancel cannot
+// cut it short), so the panel says Unknown and the operator is told, once, to switch the output off by hand.
+TEST_F(FirstCycleEmulatorTest, AnUnconfirmedEndingStandbyIsNeverTakenForSafe) {
   StartEmulatedDC();
   const auto show = fc.StepAveraged;
   fc.StepAveraged = [this, show](int step) {
     show(step);
     if (step != fc.FCStepCount) return;
     calibratorPort().Vanish("The device is gone");
-    When([this] { return CommandCount("A1") > 0; }, [this] { EXPECT_TRUE(page.cmdFCCancel.UserClick()); });
+    // The ending's standby cannot be cancelled: Cancel is no longer offered once the meter is being put back.
+    When([this] { return CommandCount("A1") > 0; }, [this] { EXPECT_FALSE(page.cmdFCCancel.UserClick()); });
   };
   Run();
   EXPECT_TRUE(calibrator.Operating);
