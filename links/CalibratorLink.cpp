@@ -202,6 +202,8 @@ void CalibratorLink::SetCalibratorOutput(const std::string& setting, std::string
       if (!standby || sent) break;
     } else {
       QueryCalibratorError();
+      // A way off taken inside the query has put the output to standby: this request's output must not follow it.
+      if (flags_.Cancelled() && !standby && !sent) break;
     }
     // From here the output may be live: a standby requested meanwhile (Quit inside a wait) must not be skipped.
     CalOutputSafe = false;
@@ -219,9 +221,14 @@ void CalibratorLink::SetCalibratorOutput(const std::string& setting, std::string
       silent = state.empty() && !flags_.Cancelled();
     }
   }
-  CalOutputSafe = false;
-  // Under a cancel nothing more is read; a request never sent left the output as it was.
-  if (!sent) return;
+  // Under a cancel nothing more is read. A request never sent left the output as it was, yet the next way off still
+  // sends its standby.
+  if (!sent) {
+    CalOutputSafe = false;
+    return;
+  }
+  // A way off inside this request's waits put the output to standby, confirmed and shown: that is the output now.
+  if (CalOutputSafe) return;
   if (confirmed && !flags_.Cancelled()) {
     showOutput(s);
   } else {
@@ -236,6 +243,7 @@ void CalibratorLink::SetCalibratorOutput(const std::string& setting, std::string
 void CalibratorLink::showOutput(const std::string& requested) {
   SendCalibratorCommand(calcmd::OutputQuery);
   const std::string reply = text::Trim(ReceiveCalibratorReply());
+  if (CalOutputSafe) return;  // a standby confirmed inside the read (a way off) is what the panel shows
   const auto comma = reply.find(',');
   const std::string valueText = text::Trim(std::string_view(reply).substr(0, comma));
   if (!hasLeadingNumber(valueText)) {

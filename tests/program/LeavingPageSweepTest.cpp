@@ -221,6 +221,11 @@ class LeavingPageSweep : public ::testing::TestWithParam<std::tuple<int, WayOff>
     if (leaving.quit) return;
 
     EXPECT_TRUE(b.main.lblFlag.Caption() != "SAFE" || !b.OutputOn()) << b.main.lblOutput.Caption();
+    // Both instruments obey and answer: the way off's standby is confirmed, so the operator sees SAFE (or no output
+    // at all, when the request had not yet set one) and is not told to switch the output off by hand.
+    const std::string flag = b.main.lblFlag.Caption();
+    EXPECT_TRUE(flag == "SAFE" || flag.empty()) << flag << " " << b.main.lblOutput.Caption();
+    for (const auto& box : b.platform.MessageBoxes) EXPECT_NE(box.Title, "Calibrator Output") << box.Text;
     switch (way()) {
       case WayOff::ProcedureButton:
         EXPECT_EQ(b.main.CurrentButton, leaving.chosenButton);
