@@ -1,4 +1,5 @@
 #include "tests/procedures/FirstCyclePageFixture.h"
+#include "tests/program/LeavingPageSweep.h"
 #include "tests/program/OutputPanelSweep.h"
 
 namespace tarvix {
@@ -13,6 +14,9 @@ class FirstCycleRun : public SweepBench<FirstCyclePageFixture> {
 
 INSTANTIATE_TEST_SUITE_P(FirstCycle, OutputPanelSweepTest,
                          ::testing::ValuesIn(SweepCasesOf<FirstCycleRun>("FirstCycle")), SweepCaseName);
+
+INSTANTIATE_TEST_SUITE_P(FirstCycle, LeavingPageSweep, ::testing::ValuesIn(LeavingCasesOf<FirstCycleRun>("FirstCycle")),
+                         LeavingCaseName);
 
 }  // namespace
 }  // namespace tarvix

@@ -1,4 +1,5 @@
 #include "tests/memtools/VerifyPageFixture.h"
+#include "tests/program/LeavingPageSweep.h"
 #include "tests/program/OutputPanelSweep.h"
 
 namespace tarvix {
@@ -23,6 +24,9 @@ class VerifyRun : public SweepBench<VerifyPageFixture> {
 
 INSTANTIATE_TEST_SUITE_P(Verify, OutputPanelSweepTest, ::testing::ValuesIn(SweepCasesOf<VerifyRun>("Verify")),
                          SweepCaseName);
+
+INSTANTIATE_TEST_SUITE_P(Verify, LeavingPageSweep, ::testing::ValuesIn(LeavingCasesOf<VerifyRun>("Verify")),
+                         LeavingCaseName);
 
 }  // namespace
 }  // namespace tarvix
