@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "memtools/NvmInitPage.h"
 
@@ -25,6 +26,8 @@ const char* NameOf(WayOff way) {
       return "Setup";
     case WayOff::Quit:
       return "Quit";
+    case WayOff::PageCancel:
+      return "PageCancel";
   }
   return "";
 }
@@ -51,13 +54,23 @@ struct Leaving {
   std::size_t wordsMark = 0;  // meter commands up to the way off, or to the end of the write sequence it found running
   int chosenButton = -1;
   int chosenTab = -1;
+  int shownPage = -1;  // the page showing when the way off was taken
 };
 
 bool IsWordWrite(const std::string& command) { return !command.empty() && command[0] == 'W'; }
 // Quit puts the SCALE words (5..3) back on its way out.
-bool IsScaleWrite(const std::string& command) { return command.size() >= 4 && command.substr(0, 4) == "W305"; }
+bool IsScaleWrite(const std::string& command) { return command.starts_with("W305"); }
 
-void TakeWayOff(WayOff way, testing::ProgramWithInstruments& b, Leaving& leaving) {
+int PageShown(frmTarvix& main) {
+  for (int i = 0; i < frmTarvix::PageCount; ++i) {
+    if (main.fraCalib(i).Visible()) return i;
+  }
+  return -1;
+}
+
+void TakeWayOff(WayOff way, SweptProcedure& procedure, Leaving& leaving) {
+  auto& b = procedure.Instruments();
+  leaving.shownPage = PageShown(b.main);
   auto& link = b.program.meter();
   leaving.wordsMark = b.meter.Commands().size();
   if (link.WriteSequenceRunning()) {
@@ -85,16 +98,21 @@ void TakeWayOff(WayOff way, testing::ProgramWithInstruments& b, Leaving& leaving
       leaving.taken = true;
       b.main.cmdQuit.UserClick();
       break;
+    case WayOff::PageCancel:
+      leaving.taken = procedure.PageCancel()->UserClick();
+      break;
   }
 }
 
 }  // namespace
 
-std::vector<LeavingCase> LeavingCasesOf(const char* page, std::function<std::unique_ptr<SweptProcedure>()> make) {
+std::vector<LeavingCase> LeavingCasesOf(const char* page, std::function<std::unique_ptr<SweptProcedure>()> make,
+                                        bool pageCancel) {
   std::vector<LeavingCase> cases;
   for (WayOff way : {WayOff::ProcedureButton, WayOff::Tab, WayOff::Setup, WayOff::Quit}) {
     cases.push_back({page, make, way});
   }
+  if (pageCancel) cases.push_back({page, make, WayOff::PageCancel});
   return cases;
 }
 
@@ -124,7 +142,7 @@ void LeavingPageSweep::LeaveInPass(int pass) {
   auto& b = procedure->Instruments();
   procedure->Start();
   Leaving leaving;
-  b.platform.AtEventPass(pass, [&] { TakeWayOff(way, b, leaving); });
+  b.platform.AtEventPass(pass, [&] { TakeWayOff(way, *procedure, leaving); });
   try {
     procedure->Run();
   } catch (const ProgramEnded&) {
@@ -142,7 +160,8 @@ void LeavingPageSweep::LeaveInPass(int pass) {
   const auto commands = b.meter.Commands();
   for (std::size_t i = leaving.wordsMark; i < commands.size(); ++i) {
     const bool allowed = leaving.quit && IsScaleWrite(commands[i]);
-    EXPECT_FALSE(IsWordWrite(commands[i]) && !allowed) << "written after the way off: " << commands[i];
+    EXPECT_FALSE(IsWordWrite(commands[i]) && !allowed)
+        << "written after the way off: " << commands[i];
   }
   if (leaving.quit) return;
 
@@ -166,6 +185,9 @@ void LeavingPageSweep::LeaveInPass(int pass) {
       break;
     case WayOff::Quit:
       FAIL() << "Quit did not end the program";
+    case WayOff::PageCancel:
+      EXPECT_TRUE(b.main.fraCalib(leaving.shownPage).Visible());
+      break;
   }
 }
 

@@ -18,7 +18,7 @@ namespace tarvix {
 // not say SAFE over a live output. A way off the page locks while it runs is simply not taken at those passes.
 // The rows reuse the output-panel sweep's procedures: Start() opens the page, Run() is the request.
 
-enum class WayOff { ProcedureButton, Tab, Setup, Quit };
+enum class WayOff { ProcedureButton, Tab, Setup, Quit, PageCancel };
 
 struct LeavingCase {
   const char* page;
@@ -26,11 +26,13 @@ struct LeavingCase {
   WayOff way;
 };
 
-std::vector<LeavingCase> LeavingCasesOf(const char* page, std::function<std::unique_ptr<SweptProcedure>()> make);
+// The ways off the window offers, and the page's own Cancel where `pageCancel`.
+std::vector<LeavingCase> LeavingCasesOf(const char* page, std::function<std::unique_ptr<SweptProcedure>()> make,
+                                        bool pageCancel = false);
 
 template <typename T>
-std::vector<LeavingCase> LeavingCasesOf(const char* page) {
-  return LeavingCasesOf(page, [] { return std::make_unique<T>(); });
+std::vector<LeavingCase> LeavingCasesOf(const char* page, bool pageCancel = false) {
+  return LeavingCasesOf(page, [] { return std::make_unique<T>(); }, pageCancel);
 }
 
 void PrintTo(const LeavingCase& c, std::ostream* os);

@@ -42,6 +42,7 @@ struct PageRequest {
   const char* name;
   std::function<void(Bench&)> open;     // connects and opens the page, ready for its request
   std::function<void(Bench&)> request;  // the operator's action whose handler runs the request
+  std::function<forms::CommandButton*(Bench&)> cancel = nullptr;  // the page's own Cancel, where it has one
 };
 
 // The ratio page after Cancel (procedure buttons, tabs and Setup offered again), an offset trial.
@@ -96,13 +97,15 @@ const std::vector<PageRequest>& PageRequests() {
          b.ConnectEmulated(0x0001);
          b.StartStepCode(NvmInitPage::StepCode);
        },
-       [](Bench& b) { b.program.nvmInit().cmdInitStartRetry.UserClick(); }},
+       [](Bench& b) { b.program.nvmInit().cmdInitStartRetry.UserClick(); },
+       [](Bench& b) { return &b.program.nvmInit().cmdInitCancel; }},
       {"RangeTrial", OpenRange,
        [](Bench& b) {
          auto& range = b.program.rangeCalibration();
          b.ClickWhenOffered(range.cmdAccept);
          range.cmdReady.UserClick();
-       }},
+       },
+       [](Bench& b) { return &b.program.rangeCalibration().cmdStopReset; }},
   };
   return requests;
 }
@@ -114,6 +117,7 @@ class PageRequestRun : public SweptProcedure {
   testing::ProgramWithInstruments& Instruments() override { return bench_; }
   void Start() override { request_.open(bench_); }
   void Run() override { request_.request(bench_); }
+  forms::CommandButton* PageCancel() override { return request_.cancel(bench_); }
 
  private:
   const PageRequest& request_;
@@ -123,7 +127,8 @@ class PageRequestRun : public SweptProcedure {
 std::vector<LeavingCase> LeavingCases() {
   std::vector<LeavingCase> cases;
   for (const auto& request : PageRequests()) {
-    const auto rows = LeavingCasesOf(request.name, [&request] { return std::make_unique<PageRequestRun>(request); });
+    const auto rows = LeavingCasesOf(
+        request.name, [&request] { return std::make_unique<PageRequestRun>(request); }, request.cancel != nullptr);
     cases.insert(cases.end(), rows.begin(), rows.end());
   }
   return cases;

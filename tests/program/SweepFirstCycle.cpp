@@ -10,12 +10,14 @@ class FirstCycleRun : public SweepBench<FirstCyclePageFixture> {
  public:
   void Start() override { StartEmulatedDC(); }
   void Run() override { page.cmdFCReady.UserClick(); }
+  forms::CommandButton* PageCancel() override { return &page.cmdFCCancel; }
 };
 
 INSTANTIATE_TEST_SUITE_P(FirstCycle, OutputPanelSweepTest,
                          ::testing::ValuesIn(SweepCasesOf<FirstCycleRun>("FirstCycle")), SweepCaseName);
 
-INSTANTIATE_TEST_SUITE_P(FirstCycle, LeavingPageSweep, ::testing::ValuesIn(LeavingCasesOf<FirstCycleRun>("FirstCycle")),
+INSTANTIATE_TEST_SUITE_P(FirstCycle, LeavingPageSweep,
+                         ::testing::ValuesIn(LeavingCasesOf<FirstCycleRun>("FirstCycle", true)),
                          LeavingCaseName);
 
 }  // namespace
