@@ -1,10 +1,15 @@
 #include "tests/program/LeavingPageSweep.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "memtools/NvmInitPage.h"
+#include "platform/Text.h"
 
 namespace tarvix {
 
@@ -60,6 +65,42 @@ struct Leaving {
 bool IsWordWrite(const std::string& command) { return !command.empty() && command[0] == 'W'; }
 // Quit puts the SCALE words (5..3) back on its way out.
 bool IsScaleWrite(const std::string& command) { return command.starts_with("W305"); }
+
+// A run of words: "W", their count, the top address, the words from the top down. Other writes give nothing.
+std::vector<std::pair<int, std::uint16_t>> WordsWritten(const std::string& command) {
+  std::vector<std::pair<int, std::uint16_t>> words;
+  const auto count = command.size() >= 4 ? text::ParseHex(command.substr(1, 1)) : std::nullopt;
+  const auto top = command.size() >= 4 ? text::ParseHex(command.substr(2, 2)) : std::nullopt;
+  if (!IsWordWrite(command) || !count || !top || *count > *top + 1 || command.size() < 4 + *count * 4) return {};
+  for (std::uint32_t k = 0; k < *count; ++k) {
+    const auto word = text::ParseHex(command.substr(4 + k * 4, 4));
+    if (!word) return {};
+    words.emplace_back(static_cast<int>(*top - k), static_cast<std::uint16_t>(*word));
+  }
+  return words;
+}
+
+// Every value each meter word has held: before the page was opened, then through the writes up to `end`.
+using WordHistory = std::vector<std::set<std::uint16_t>>;
+WordHistory HistoryOf(const std::vector<std::uint16_t>& start, const std::vector<std::string>& commands,
+                      std::size_t end) {
+  WordHistory history(start.size());
+  for (std::size_t a = 0; a < start.size(); ++a) history[a].insert(start[a]);
+  for (std::size_t i = 0; i < end && i < commands.size(); ++i) {
+    for (const auto& [address, value] : WordsWritten(commands[i])) {
+      history[static_cast<std::size_t>(address)].insert(value);
+    }
+  }
+  return history;
+}
+
+// A write that only gives words values they held before: the meter put back as it was, as a page's Cancel does.
+bool PutsBack(const std::string& command, const WordHistory& history) {
+  const auto words = WordsWritten(command);
+  return !words.empty() && std::ranges::all_of(words, [&history](const auto& w) {
+    return history[static_cast<std::size_t>(w.first)].contains(w.second);
+  });
+}
 
 int PageShown(frmTarvix& main) {
   for (int i = 0; i < frmTarvix::PageCount; ++i) {
@@ -140,6 +181,8 @@ void LeavingPageSweep::LeaveInPass(int pass) {
   SCOPED_TRACE(std::string(GetParam().page) + " " + NameOf(way) + " in pass " + std::to_string(pass));
   const auto procedure = GetParam().make();
   auto& b = procedure->Instruments();
+  std::vector<std::uint16_t> start;
+  for (int a = 0; a < 256; ++a) start.push_back(b.meter.Word(a));
   procedure->Start();
   Leaving leaving;
   b.platform.AtEventPass(pass, [&] { TakeWayOff(way, *procedure, leaving); });
@@ -158,8 +201,10 @@ void LeavingPageSweep::LeaveInPass(int pass) {
   EXPECT_TRUE(lastOutput.empty() || lastOutput.find("STBY") != std::string::npos) << lastOutput;
 
   const auto commands = b.meter.Commands();
+  const WordHistory history = HistoryOf(start, commands, leaving.wordsMark);
   for (std::size_t i = leaving.wordsMark; i < commands.size(); ++i) {
-    const bool allowed = leaving.quit && IsScaleWrite(commands[i]);
+    const bool allowed = (leaving.quit && IsScaleWrite(commands[i])) ||
+                         (way == WayOff::PageCancel && PutsBack(commands[i], history));
     EXPECT_FALSE(IsWordWrite(commands[i]) && !allowed)
         << "written after the way off: " << commands[i];
   }

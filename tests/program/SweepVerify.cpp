@@ -20,12 +20,13 @@ class VerifyRun : public SweepBench<VerifyPageFixture> {
     page.cmdVfyOK.UserClick();
     page.cmdVfyDone.UserClick();
   }
+  forms::CommandButton* PageCancel() override { return &page.cmdVfyCancel; }
 };
 
 INSTANTIATE_TEST_SUITE_P(Verify, OutputPanelSweepTest, ::testing::ValuesIn(SweepCasesOf<VerifyRun>("Verify")),
                          SweepCaseName);
 
-INSTANTIATE_TEST_SUITE_P(Verify, LeavingPageSweep, ::testing::ValuesIn(LeavingCasesOf<VerifyRun>("Verify")),
+INSTANTIATE_TEST_SUITE_P(Verify, LeavingPageSweep, ::testing::ValuesIn(LeavingCasesOf<VerifyRun>("Verify", true)),
                          LeavingCaseName);
 
 }  // namespace
