@@ -208,6 +208,14 @@ void LeavingPageSweep::LeaveInPass(int pass) {
     EXPECT_FALSE(IsWordWrite(commands[i]) && !allowed)
         << "written after the way off: " << commands[i];
   }
+  if (!b.program.tables().Comms.AutomaticMode) {
+    // Without a calibrator the operator, once asked for an input, is last told to remove it.
+    std::string lastPrompt;
+    for (const auto& box : b.platform.MessageBoxes) {
+      if (box.Title == "Apply Input Signal" || box.Title == "Remove Input") lastPrompt = box.Title;
+    }
+    EXPECT_TRUE(lastPrompt.empty() || lastPrompt == "Remove Input") << lastPrompt;
+  }
   if (leaving.quit) return;
 
   // Both instruments obey and answer: the way off's standby is confirmed, so the operator sees SAFE (or no output
