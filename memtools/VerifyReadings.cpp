@@ -50,6 +50,9 @@ void VerifyPage::cmdVfyOK_Click() {
   cmdVfyOK.setEnabled(false);
   flags_.CancelRequested = false;
   const std::string reading = takeReading();
+  // The reading is over: a Cancel from here on would only cut short the input's turn or removal, leaving the
+  // calibrator's output unconfirmed. Cancel acts again once the next input is applied.
+  phase_ = Phase::Busy;
   if (flags_.Cancelled()) {
     flags_.CancelRequested = false;
     abandonReading("");

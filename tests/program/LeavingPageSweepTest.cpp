@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -12,32 +11,11 @@
 #include "procedures/RangeCalibrationPage.h"
 #include "procedures/RatioCalibrationPage.h"
 #include "procedures/RtdCurrentSourcePage.h"
+#include "tests/program/LeavingPageSweep.h"
 #include "tests/support/ConnectedProgram.h"
 
 namespace tarvix {
 namespace {
-
-using testing::ProgramEnded;
-
-constexpr int SetupPage = 1;
-constexpr int EmptyPage = 0;
-constexpr int LeavePasses = 24;  // the passes of a request a way off is taken in, evenly spread over all of them
-
-enum class WayOff { ProcedureButton, Tab, Setup, Quit };
-
-const char* NameOf(WayOff way) {
-  switch (way) {
-    case WayOff::ProcedureButton:
-      return "ProcedureButton";
-    case WayOff::Tab:
-      return "Tab";
-    case WayOff::Setup:
-      return "Setup";
-    case WayOff::Quit:
-      return "Quit";
-  }
-  return "";
-}
 
 // A program on the wire-level instruments, with a page opened and ready for the request the sweep interrupts.
 struct Bench : testing::ProgramWithInstruments {
@@ -50,15 +28,8 @@ struct Bench : testing::ProgramWithInstruments {
     }
     FAIL() << "no button starts step " << code;
   }
-  int ButtonOf(int code) const {
-    for (int k = 0; k < frmTarvix::ProcButtonCount; ++k) {
-      if (main.ButtonStepCode[static_cast<std::size_t>(k)] == code) return k;
-    }
-    return -1;
-  }
   // Counts as the meter shows them, with three decimals: 80854 is "80.854".
   static std::string DisplayOf(double counts) { return text::FormatPattern(counts / 1000.0, "0.000"); }
-  bool OutputOn() const { return calibrator.Operating; }
   // The operator clicks `button` as soon as it is offered, looked at every 50 ms.
   void ClickWhenOffered(forms::CommandButton& button) {
     platform.After(50, [this, &button] {
@@ -71,7 +42,7 @@ struct PageRequest {
   const char* name;
   std::function<void(Bench&)> open;     // connects and opens the page, ready for its request
   std::function<void(Bench&)> request;  // the operator's action whose handler runs the request
-  int tabAway;                          // the tab the Tab way off chooses
+  std::function<forms::CommandButton*(Bench&)> cancel = nullptr;  // the page's own Cancel, where it has one
 };
 
 // The ratio page after Cancel (procedure buttons, tabs and Setup offered again), an offset trial.
@@ -115,151 +86,55 @@ void OpenRange(Bench& b) {
 const std::vector<PageRequest>& PageRequests() {
   static const std::vector<PageRequest> requests = {
       {"RatioOffsetAfterCancel", OpenRatioAfterCancel,
-       [](Bench& b) { b.program.ratioCalibration().cmdOffset.UserClick(); }, 4},
+       [](Bench& b) { b.program.ratioCalibration().cmdOffset.UserClick(); }},
       {"RtdDesiredReading", OpenRtdCurrentSource,
-       [](Bench& b) { b.program.rtdCurrentSource().txtISDesired.UserType(forms::TextBox::KeyEnter); }, 4},
-      {"RtdDone", OpenRtdCurrentSource, [](Bench& b) { b.program.rtdCurrentSource().cmdISDone.UserClick(); }, 4},
+       [](Bench& b) { b.program.rtdCurrentSource().txtISDesired.UserType(forms::TextBox::KeyEnter); }},
+      {"RtdDone", OpenRtdCurrentSource, [](Bench& b) { b.program.rtdCurrentSource().cmdISDone.UserClick(); }},
       {"RatioDoneAfterCancel", OpenRatioAfterCancel,
-       [](Bench& b) { b.program.ratioCalibration().cmdRatioDone.UserClick(); }, 4},
+       [](Bench& b) { b.program.ratioCalibration().cmdRatioDone.UserClick(); }},
       {"InitNvm",
        [](Bench& b) {
          b.ConnectEmulated(0x0001);
          b.StartStepCode(NvmInitPage::StepCode);
        },
-       [](Bench& b) { b.program.nvmInit().cmdInitStartRetry.UserClick(); }, 4},
+       [](Bench& b) { b.program.nvmInit().cmdInitStartRetry.UserClick(); },
+       [](Bench& b) { return &b.program.nvmInit().cmdInitCancel; }},
       {"RangeTrial", OpenRange,
        [](Bench& b) {
          auto& range = b.program.rangeCalibration();
          b.ClickWhenOffered(range.cmdAccept);
          range.cmdReady.UserClick();
        },
-       4},
+       [](Bench& b) { return &b.program.rangeCalibration().cmdStopReset; }},
   };
   return requests;
 }
 
-// What the operator saw when taking the way off, and what followed.
-struct Leaving {
-  bool taken = false;        // the way off was offered and clicked
-  bool quit = false;         // the program ended
-  std::size_t wordsMark = 0;  // meter commands up to the way off, or to the end of the write sequence it found running
-  int chosenButton = -1;
+// A row of the table above as a procedure of the sweep.
+class PageRequestRun : public SweptProcedure {
+ public:
+  explicit PageRequestRun(const PageRequest& request) : request_(request) {}
+  testing::ProgramWithInstruments& Instruments() override { return bench_; }
+  void Start() override { request_.open(bench_); }
+  void Run() override { request_.request(bench_); }
+  forms::CommandButton* PageCancel() override { return request_.cancel(bench_); }
+
+ private:
+  const PageRequest& request_;
+  Bench bench_;
 };
 
-bool IsWordWrite(const std::string& command) { return !command.empty() && command[0] == 'W'; }
-// Quit puts the SCALE words (5..3) back on its way out.
-bool IsScaleWrite(const std::string& command) { return command.size() >= 4 && command.substr(0, 4) == "W305"; }
-
-class LeavingPageSweep : public ::testing::TestWithParam<std::tuple<int, WayOff>> {
- protected:
-  const PageRequest& request() const { return PageRequests()[static_cast<std::size_t>(std::get<0>(GetParam()))]; }
-  WayOff way() const { return std::get<1>(GetParam()); }
-
-  int countPasses() {
-    Bench b;
-    request().open(b);
-    const int before = b.platform.EventPasses();
-    request().request(b);
-    return b.platform.EventPasses() - before;
+std::vector<LeavingCase> LeavingCases() {
+  std::vector<LeavingCase> cases;
+  for (const auto& request : PageRequests()) {
+    const auto rows = LeavingCasesOf(
+        request.name, [&request] { return std::make_unique<PageRequestRun>(request); }, request.cancel != nullptr);
+    cases.insert(cases.end(), rows.begin(), rows.end());
   }
-
-  void takeWayOff(Bench& b, Leaving& leaving) {
-    auto& link = b.program.meter();
-    leaving.wordsMark = b.meter.Commands().size();
-    if (link.WriteSequenceRunning()) {
-      // The words of a sequence already begun are completed: the meter is never left with half of them.
-      auto ended = link.WriteSequenceEnded;
-      link.WriteSequenceEnded = [&b, &leaving, ended] {
-        leaving.wordsMark = b.meter.Commands().size();
-        if (ended) ended();
-      };
-    }
-    switch (way()) {
-      case WayOff::ProcedureButton:
-        leaving.chosenButton = b.ButtonOf(NvmInitPage::StepCode);
-        leaving.taken = b.main.cmdCalib(leaving.chosenButton).UserClick();
-        break;
-      case WayOff::Tab:
-        b.main.tabCalib.UserSelectTab(request().tabAway);
-        leaving.taken = b.main.tabCalib.Tab() == request().tabAway;
-        break;
-      case WayOff::Setup:
-        leaving.taken = b.main.cmdSetup.UserClick();
-        break;
-      case WayOff::Quit:
-        leaving.taken = true;
-        b.main.cmdQuit.UserClick();
-        break;
-    }
-  }
-
-  void leaveInPass(int pass) {
-    SCOPED_TRACE(std::string(request().name) + " " + NameOf(way()) + " in pass " + std::to_string(pass));
-    Bench b;
-    request().open(b);
-    Leaving leaving;
-    b.platform.AtEventPass(pass, [&] { takeWayOff(b, leaving); });
-    try {
-      request().request(b);
-    } catch (const ProgramEnded&) {
-      leaving.quit = true;
-    }
-    if (!leaving.taken) return;  // locked: the request ran on as it would have
-
-    EXPECT_FALSE(b.OutputOn()) << "the output is live after the way off";
-    std::string lastOutput;
-    for (const auto& c : b.calibrator.Commands) {
-      if (c.starts_with("OUT ")) lastOutput = c;
-    }
-    EXPECT_TRUE(lastOutput.empty() || lastOutput.find("STBY") != std::string::npos) << lastOutput;
-
-    const auto commands = b.meter.Commands();
-    for (std::size_t i = leaving.wordsMark; i < commands.size(); ++i) {
-      const bool allowed = leaving.quit && IsScaleWrite(commands[i]);
-      EXPECT_FALSE(IsWordWrite(commands[i]) && !allowed) << "written after the way off: " << commands[i];
-    }
-    if (leaving.quit) return;
-
-    EXPECT_TRUE(b.main.lblFlag.Caption() != "SAFE" || !b.OutputOn()) << b.main.lblOutput.Caption();
-    // Both instruments obey and answer: the way off's standby is confirmed, so the operator sees SAFE (or no output
-    // at all, when the request had not yet set one) and is not told to switch the output off by hand.
-    const std::string flag = b.main.lblFlag.Caption();
-    EXPECT_TRUE(flag == "SAFE" || flag.empty()) << flag << " " << b.main.lblOutput.Caption();
-    for (const auto& box : b.platform.MessageBoxes) EXPECT_NE(box.Title, "Calibrator Output") << box.Text;
-    switch (way()) {
-      case WayOff::ProcedureButton:
-        EXPECT_EQ(b.main.CurrentButton, leaving.chosenButton);
-        EXPECT_TRUE(b.main.fraCalib(NvmInitPage::CalibPage).Visible());
-        break;
-      case WayOff::Tab:
-        EXPECT_EQ(b.main.tabCalib.Tab(), request().tabAway);
-        EXPECT_TRUE(b.main.fraCalib(EmptyPage).Visible());
-        EXPECT_TRUE(b.main.ProcButtonsEnabled);
-        break;
-      case WayOff::Setup:
-        EXPECT_TRUE(b.main.fraCalib(SetupPage).Visible());
-        break;
-      case WayOff::Quit:
-        FAIL() << "Quit did not end the program";
-    }
-  }
-};
-
-TEST_P(LeavingPageSweep, EveryWaitOfTheRequest) {
-  const int passes = countPasses();
-  ASSERT_GT(passes, 0);
-  const int stride = std::max(1, passes / LeavePasses);
-  for (int pass = 1; pass <= passes; pass += stride) leaveInPass(pass);
+  return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, LeavingPageSweep,
-    ::testing::Combine(::testing::Range(0, static_cast<int>(PageRequests().size())),
-                       ::testing::Values(WayOff::ProcedureButton, WayOff::Tab, WayOff::Setup, WayOff::Quit)),
-    [](const ::testing::TestParamInfo<LeavingPageSweep::ParamType>& info) {
-      return std::string(PageRequests()[static_cast<std::size_t>(std::get<0>(info.param))].name) +
-             NameOf(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Pages, LeavingPageSweep, ::testing::ValuesIn(LeavingCases()), LeavingCaseName);
 
 }  // namespace
 }  // namespace tarvix

@@ -26,6 +26,8 @@ class SweptProcedure {
   virtual testing::ProgramWithInstruments& Instruments() = 0;
   virtual void Start() = 0;
   virtual void Run() = 0;
+  // The page's own Cancel, where it offers one while the run goes on.
+  virtual forms::CommandButton* PageCancel() { return nullptr; }
 };
 
 // How long the operator waits before ending a run that a fault holds.

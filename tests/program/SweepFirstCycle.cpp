@@ -1,4 +1,5 @@
 #include "tests/procedures/FirstCyclePageFixture.h"
+#include "tests/program/LeavingPageSweep.h"
 #include "tests/program/OutputPanelSweep.h"
 
 namespace tarvix {
@@ -9,10 +10,15 @@ class FirstCycleRun : public SweepBench<FirstCyclePageFixture> {
  public:
   void Start() override { StartEmulatedDC(); }
   void Run() override { page.cmdFCReady.UserClick(); }
+  forms::CommandButton* PageCancel() override { return &page.cmdFCCancel; }
 };
 
 INSTANTIATE_TEST_SUITE_P(FirstCycle, OutputPanelSweepTest,
                          ::testing::ValuesIn(SweepCasesOf<FirstCycleRun>("FirstCycle")), SweepCaseName);
+
+INSTANTIATE_TEST_SUITE_P(FirstCycle, LeavingPageSweep,
+                         ::testing::ValuesIn(LeavingCasesOf<FirstCycleRun>("FirstCycle", true)),
+                         LeavingCaseName);
 
 }  // namespace
 }  // namespace tarvix

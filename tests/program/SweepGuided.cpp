@@ -1,4 +1,5 @@
 #include "tests/procedures/GuidedPageFixture.h"
+#include "tests/program/LeavingPageSweep.h"
 #include "tests/program/OutputPanelSweep.h"
 
 namespace tarvix {
@@ -44,6 +45,11 @@ INSTANTIATE_TEST_SUITE_P(ZeroAdjust, OutputPanelSweepTest,
                          ::testing::ValuesIn(SweepCasesOf<ZeroAdjustRun>("ZeroAdjust")), SweepCaseName);
 INSTANTIATE_TEST_SUITE_P(Trim, OutputPanelSweepTest, ::testing::ValuesIn(SweepCasesOf<TrimRun>("Trim")),
                          SweepCaseName);
+
+INSTANTIATE_TEST_SUITE_P(ZeroAdjust, LeavingPageSweep, ::testing::ValuesIn(LeavingCasesOf<ZeroAdjustRun>("ZeroAdjust")),
+                         LeavingCaseName);
+INSTANTIATE_TEST_SUITE_P(Trim, LeavingPageSweep, ::testing::ValuesIn(LeavingCasesOf<TrimRun>("Trim")),
+                         LeavingCaseName);
 
 }  // namespace
 }  // namespace tarvix

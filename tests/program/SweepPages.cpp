@@ -2,6 +2,7 @@
 #include "procedures/RatioCalibrationPage.h"
 #include "procedures/RtdCurrentSourcePage.h"
 #include "tests/procedures/PageFixture.h"
+#include "tests/program/LeavingPageSweep.h"
 #include "tests/program/OutputPanelSweep.h"
 
 namespace tarvix {
@@ -56,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(Ratio, OutputPanelSweepTest, ::testing::ValuesIn(SweepC
 INSTANTIATE_TEST_SUITE_P(Rtd, OutputPanelSweepTest, ::testing::ValuesIn(SweepCasesOf<RtdRun>("Rtd")), SweepCaseName);
 INSTANTIATE_TEST_SUITE_P(QuasiDiode, OutputPanelSweepTest,
                          ::testing::ValuesIn(SweepCasesOf<QuasiDiodeRun>("QuasiDiode")), SweepCaseName);
+
+INSTANTIATE_TEST_SUITE_P(QuasiDiode, LeavingPageSweep, ::testing::ValuesIn(LeavingCasesOf<QuasiDiodeRun>("QuasiDiode")),
+                         LeavingCaseName);
 
 }  // namespace
 }  // namespace tarvix

@@ -1,4 +1,5 @@
 #include "tests/procedures/RangePageFixture.h"
+#include "tests/program/LeavingPageSweep.h"
 #include "tests/program/OutputPanelSweep.h"
 
 namespace tarvix {
@@ -7,8 +8,9 @@ namespace {
 // DC "2 V", a turnover step: both polarities, accepted once live.
 class RangeStep : public SweepBench<RangePageFixture> {
  public:
+  explicit RangeStep(bool automatic = true) : automatic_(automatic) {}
   void Start() override {
-    ConnectEmulated(0x0001);
+    ConnectEmulated(0x0001, automatic_);
     FollowCalibrator(0x20, 2.0, 33000);
     StartStep(4);
   }
@@ -17,10 +19,19 @@ class RangeStep : public SweepBench<RangePageFixture> {
     ClickLater(page.cmdStopReset, kPatienceMs);
     page.cmdReady.UserClick();
   }
+
+ private:
+  bool automatic_;
 };
 
 INSTANTIATE_TEST_SUITE_P(RangeStep, OutputPanelSweepTest, ::testing::ValuesIn(SweepCasesOf<RangeStep>("RangeStep")),
                          SweepCaseName);
+
+// Without a calibrator the operator is told to apply each input, and to remove it when the page is left.
+INSTANTIATE_TEST_SUITE_P(RangeStepManual, LeavingPageSweep,
+                         ::testing::ValuesIn(LeavingCasesOf("RangeStepManual",
+                                                            [] { return std::make_unique<RangeStep>(false); })),
+                         LeavingCaseName);
 
 }  // namespace
 }  // namespace tarvix

@@ -1,4 +1,5 @@
 #include "tests/memtools/SendFilePageFixture.h"
+#include "tests/program/LeavingPageSweep.h"
 #include "tests/program/OutputPanelSweep.h"
 
 namespace tarvix {
@@ -22,6 +23,9 @@ class SendFileRun : public SweepBench<SendFilePageFixture> {
 
 INSTANTIATE_TEST_SUITE_P(SendFile, OutputPanelSweepTest, ::testing::ValuesIn(SweepCasesOf<SendFileRun>("SendFile")),
                          SweepCaseName);
+
+INSTANTIATE_TEST_SUITE_P(SendFile, LeavingPageSweep, ::testing::ValuesIn(LeavingCasesOf<SendFileRun>("SendFile")),
+                         LeavingCaseName);
 
 }  // namespace
 }  // namespace tarvix

@@ -1,4 +1,5 @@
 #include "tests/procedures/VFPageFixture.h"
+#include "tests/program/LeavingPageSweep.h"
 #include "tests/program/OutputPanelSweep.h"
 
 namespace tarvix {
@@ -21,6 +22,9 @@ class VFRun : public SweepBench<VFPageFixture> {
 };
 
 INSTANTIATE_TEST_SUITE_P(VF, OutputPanelSweepTest, ::testing::ValuesIn(SweepCasesOf<VFRun>("VF")), SweepCaseName);
+
+INSTANTIATE_TEST_SUITE_P(VF, LeavingPageSweep, ::testing::ValuesIn(LeavingCasesOf<VFRun>("VF")),
+                         LeavingCaseName);
 
 }  // namespace
 }  // namespace tarvix

@@ -1,4 +1,5 @@
 #include "tests/memtools/VerifyPageFixture.h"
+#include "tests/program/LeavingPageSweep.h"
 #include "tests/program/OutputPanelSweep.h"
 
 namespace tarvix {
@@ -19,10 +20,14 @@ class VerifyRun : public SweepBench<VerifyPageFixture> {
     page.cmdVfyOK.UserClick();
     page.cmdVfyDone.UserClick();
   }
+  forms::CommandButton* PageCancel() override { return &page.cmdVfyCancel; }
 };
 
 INSTANTIATE_TEST_SUITE_P(Verify, OutputPanelSweepTest, ::testing::ValuesIn(SweepCasesOf<VerifyRun>("Verify")),
                          SweepCaseName);
+
+INSTANTIATE_TEST_SUITE_P(Verify, LeavingPageSweep, ::testing::ValuesIn(LeavingCasesOf<VerifyRun>("Verify", true)),
+                         LeavingCaseName);
 
 }  // namespace
 }  // namespace tarvix

@@ -48,13 +48,13 @@ struct ProgramWithInstruments {
     ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
   }
 
-  // Connects to the wire-level instruments: calibrator on COM2, meter on COM1, no output switch; the meter on the
-  // given board word.
-  void ConnectEmulated(std::uint16_t boardWord) {
+  // Connects to the wire-level instruments: calibrator on COM2 (none in manual mode), meter on COM1, no output
+  // switch; the meter on the given board word.
+  void ConnectEmulated(std::uint16_t boardWord, bool automatic = true) {
     auto& comms = program.tables().Comms;
-    comms.CalPort = 2;
+    comms.CalPort = automatic ? 2 : 0;
     comms.DpmPort = 1;
-    comms.AutomaticMode = true;
+    comms.AutomaticMode = automatic;
     comms.UseOutputSwitch = false;
     main.cmdSetup_Click();
     meter.SetWord(0x15, boardWord);

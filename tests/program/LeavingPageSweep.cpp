@@ -1,0 +1,254 @@
+#include "tests/program/LeavingPageSweep.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "memtools/NvmInitPage.h"
+#include "platform/Text.h"
+
+namespace tarvix {
+
+namespace {
+
+using testing::ProgramEnded;
+
+constexpr int SetupPage = 1;
+constexpr int EmptyPage = 0;
+constexpr int LeavePasses = 24;  // the passes of a request a way off is taken in, evenly spread over all of them
+
+const char* NameOf(WayOff way) {
+  switch (way) {
+    case WayOff::ProcedureButton:
+      return "ProcedureButton";
+    case WayOff::Tab:
+      return "Tab";
+    case WayOff::Setup:
+      return "Setup";
+    case WayOff::Quit:
+      return "Quit";
+    case WayOff::PageCancel:
+      return "PageCancel";
+  }
+  return "";
+}
+
+int ButtonOf(const frmTarvix& main, int code) {
+  for (int k = 0; k < frmTarvix::ProcButtonCount; ++k) {
+    if (main.ButtonStepCode[static_cast<std::size_t>(k)] == code) return k;
+  }
+  return -1;
+}
+
+// A board tab other than the one showing and the meter's own (whose click reads the meter again).
+int TabAwayFrom(const frmTarvix& main) {
+  for (int tab = 4; tab >= 0; --tab) {
+    if (tab != main.tabCalib.Tab() && tab != main.MeterTab) return tab;
+  }
+  return -1;
+}
+
+// What the operator saw when taking the way off, and what followed.
+struct Leaving {
+  bool taken = false;         // the way off was offered and clicked
+  bool quit = false;          // the program ended
+  std::size_t wordsMark = 0;  // meter commands up to the way off, or to the end of the write sequence it found running
+  int chosenButton = -1;
+  int chosenTab = -1;
+  int shownPage = -1;  // the page showing when the way off was taken
+};
+
+bool IsWordWrite(const std::string& command) { return !command.empty() && command[0] == 'W'; }
+// Quit puts the SCALE words (5..3) back on its way out.
+bool IsScaleWrite(const std::string& command) { return command.starts_with("W305"); }
+
+// A run of words: "W", their count, the top address, the words from the top down. Other writes give nothing.
+std::vector<std::pair<int, std::uint16_t>> WordsWritten(const std::string& command) {
+  std::vector<std::pair<int, std::uint16_t>> words;
+  const auto count = command.size() >= 4 ? text::ParseHex(command.substr(1, 1)) : std::nullopt;
+  const auto top = command.size() >= 4 ? text::ParseHex(command.substr(2, 2)) : std::nullopt;
+  if (!IsWordWrite(command) || !count || !top || *count > *top + 1 || command.size() < 4 + *count * 4) return {};
+  for (std::uint32_t k = 0; k < *count; ++k) {
+    const auto word = text::ParseHex(command.substr(4 + k * 4, 4));
+    if (!word) return {};
+    words.emplace_back(static_cast<int>(*top - k), static_cast<std::uint16_t>(*word));
+  }
+  return words;
+}
+
+// Every value each meter word has held: before the page was opened, then through the writes up to `end`.
+using WordHistory = std::vector<std::set<std::uint16_t>>;
+WordHistory HistoryOf(const std::vector<std::uint16_t>& start, const std::vector<std::string>& commands,
+                      std::size_t end) {
+  WordHistory history(start.size());
+  for (std::size_t a = 0; a < start.size(); ++a) history[a].insert(start[a]);
+  for (std::size_t i = 0; i < end && i < commands.size(); ++i) {
+    for (const auto& [address, value] : WordsWritten(commands[i])) {
+      history[static_cast<std::size_t>(address)].insert(value);
+    }
+  }
+  return history;
+}
+
+// A write that only gives words values they held before: the meter put back as it was, as a page's Cancel does.
+bool PutsBack(const std::string& command, const WordHistory& history) {
+  const auto words = WordsWritten(command);
+  return !words.empty() && std::ranges::all_of(words, [&history](const auto& w) {
+    return history[static_cast<std::size_t>(w.first)].contains(w.second);
+  });
+}
+
+int PageShown(frmTarvix& main) {
+  for (int i = 0; i < frmTarvix::PageCount; ++i) {
+    if (main.fraCalib(i).Visible()) return i;
+  }
+  return -1;
+}
+
+void TakeWayOff(WayOff way, SweptProcedure& procedure, Leaving& leaving) {
+  auto& b = procedure.Instruments();
+  leaving.shownPage = PageShown(b.main);
+  auto& link = b.program.meter();
+  leaving.wordsMark = b.meter.Commands().size();
+  if (link.WriteSequenceRunning()) {
+    // The words of a sequence already begun are completed: the meter is never left with half of them.
+    auto ended = link.WriteSequenceEnded;
+    link.WriteSequenceEnded = [&b, &leaving, ended] {
+      leaving.wordsMark = b.meter.Commands().size();
+      if (ended) ended();
+    };
+  }
+  switch (way) {
+    case WayOff::ProcedureButton:
+      leaving.chosenButton = ButtonOf(b.main, NvmInitPage::StepCode);
+      leaving.taken = leaving.chosenButton >= 0 && b.main.cmdCalib(leaving.chosenButton).UserClick();
+      break;
+    case WayOff::Tab:
+      leaving.chosenTab = TabAwayFrom(b.main);
+      b.main.tabCalib.UserSelectTab(leaving.chosenTab);
+      leaving.taken = b.main.tabCalib.Tab() == leaving.chosenTab;
+      break;
+    case WayOff::Setup:
+      leaving.taken = b.main.cmdSetup.UserClick();
+      break;
+    case WayOff::Quit:
+      leaving.taken = true;
+      b.main.cmdQuit.UserClick();
+      break;
+    case WayOff::PageCancel:
+      leaving.taken = procedure.PageCancel()->UserClick();
+      break;
+  }
+}
+
+}  // namespace
+
+std::vector<LeavingCase> LeavingCasesOf(const char* page, std::function<std::unique_ptr<SweptProcedure>()> make,
+                                        bool pageCancel) {
+  std::vector<LeavingCase> cases;
+  for (WayOff way : {WayOff::ProcedureButton, WayOff::Tab, WayOff::Setup, WayOff::Quit}) {
+    cases.push_back({page, make, way});
+  }
+  if (pageCancel) cases.push_back({page, make, WayOff::PageCancel});
+  return cases;
+}
+
+void PrintTo(const LeavingCase& c, std::ostream* os) { *os << c.page << " " << NameOf(c.way); }
+
+std::string LeavingCaseName(const ::testing::TestParamInfo<LeavingCase>& info) {
+  return std::string(info.param.page) + NameOf(info.param.way);
+}
+
+int LeavingPageSweep::CountPasses() {
+  const auto procedure = GetParam().make();
+  auto& b = procedure->Instruments();
+  procedure->Start();
+  const int before = b.platform.EventPasses();
+  try {
+    procedure->Run();
+  } catch (const ProgramEnded&) {
+    // a run the instruments could not complete, ended by the operator's Quit
+  }
+  return b.platform.EventPasses() - before;
+}
+
+void LeavingPageSweep::LeaveInPass(int pass) {
+  const WayOff way = GetParam().way;
+  SCOPED_TRACE(std::string(GetParam().page) + " " + NameOf(way) + " in pass " + std::to_string(pass));
+  const auto procedure = GetParam().make();
+  auto& b = procedure->Instruments();
+  std::vector<std::uint16_t> start;
+  for (int a = 0; a < 256; ++a) start.push_back(b.meter.Word(a));
+  procedure->Start();
+  Leaving leaving;
+  b.platform.AtEventPass(pass, [&] { TakeWayOff(way, *procedure, leaving); });
+  try {
+    procedure->Run();
+  } catch (const ProgramEnded&) {
+    leaving.quit = true;
+  }
+  if (!leaving.taken) return;  // locked: the request ran on as it would have
+
+  EXPECT_FALSE(b.calibrator.Operating) << "the output is live after the way off";
+  std::string lastOutput;
+  for (const auto& c : b.calibrator.Commands) {
+    if (c.starts_with("OUT ")) lastOutput = c;
+  }
+  EXPECT_TRUE(lastOutput.empty() || lastOutput.find("STBY") != std::string::npos) << lastOutput;
+
+  const auto commands = b.meter.Commands();
+  const WordHistory history = HistoryOf(start, commands, leaving.wordsMark);
+  for (std::size_t i = leaving.wordsMark; i < commands.size(); ++i) {
+    const bool allowed = (leaving.quit && IsScaleWrite(commands[i])) ||
+                         (way == WayOff::PageCancel && PutsBack(commands[i], history));
+    EXPECT_FALSE(IsWordWrite(commands[i]) && !allowed)
+        << "written after the way off: " << commands[i];
+  }
+  if (!b.program.tables().Comms.AutomaticMode) {
+    // Without a calibrator the operator, once asked for an input, is last told to remove it.
+    std::string lastPrompt;
+    for (const auto& box : b.platform.MessageBoxes) {
+      if (box.Title == "Apply Input Signal" || box.Title == "Remove Input") lastPrompt = box.Title;
+    }
+    EXPECT_TRUE(lastPrompt.empty() || lastPrompt == "Remove Input") << lastPrompt;
+  }
+  if (leaving.quit) return;
+
+  // Both instruments obey and answer: the way off's standby is confirmed, so the operator sees SAFE (or no output
+  // at all, when the request had not yet set one) and is not told to switch the output off by hand.
+  const std::string flag = b.main.lblFlag.Caption();
+  EXPECT_TRUE(flag == "SAFE" || flag.empty()) << flag << " " << b.main.lblOutput.Caption();
+  for (const auto& box : b.platform.MessageBoxes) EXPECT_NE(box.Title, "Calibrator Output") << box.Text;
+  switch (way) {
+    case WayOff::ProcedureButton:
+      EXPECT_EQ(b.main.CurrentButton, leaving.chosenButton);
+      EXPECT_TRUE(b.main.fraCalib(NvmInitPage::CalibPage).Visible());
+      break;
+    case WayOff::Tab:
+      EXPECT_EQ(b.main.tabCalib.Tab(), leaving.chosenTab);
+      EXPECT_TRUE(b.main.fraCalib(EmptyPage).Visible());
+      EXPECT_TRUE(b.main.ProcButtonsEnabled);
+      break;
+    case WayOff::Setup:
+      EXPECT_TRUE(b.main.fraCalib(SetupPage).Visible());
+      break;
+    case WayOff::Quit:
+      FAIL() << "Quit did not end the program";
+    case WayOff::PageCancel:
+      EXPECT_TRUE(b.main.fraCalib(leaving.shownPage).Visible());
+      break;
+  }
+}
+
+TEST_P(LeavingPageSweep, EveryWaitOfTheRequest) {
+  const int passes = CountPasses();
+  ASSERT_GT(passes, 0);
+  const int stride = std::max(1, passes / LeavePasses);
+  for (int pass = 1; pass <= passes; pass += stride) LeaveInPass(pass);
+}
+
+}  // namespace tarvix

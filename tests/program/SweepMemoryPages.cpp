@@ -1,0 +1,92 @@
+#include <string>
+
+#include "tests/analogout/AnaCalPageFixture.h"
+#include "tests/memtools/NvmPageFixture.h"
+#include "tests/program/LeavingPageSweep.h"
+#include "tests/program/OutputPanelSweep.h"
+
+namespace tarvix {
+namespace {
+
+// What the operator does once the request may have been left: nothing, where the page is no longer offered.
+void RetypeIfOffered(forms::TextBox& box, const std::string& keys) {
+  if (!box.UserClick()) return;
+  box.setSelection(0, static_cast<int>(box.Text().size()));
+  box.UserTypeText(keys);
+}
+void EnterIfOffered(forms::TextBox& box, const std::string& keys) {
+  if (box.UserTypeText(keys)) box.UserType(forms::TextBox::KeyEnter);
+}
+
+// A DPM's analog output: Init NVMEM, then two points corrected, each a write and the meter's restart.
+class AnalogOutputRun : public SweepBench<AnaCalPageFixture> {
+ public:
+  void Start() override {
+    OpenTabEmulated(DpmIdentity);
+    ConfirmPrompts();
+  }
+  void Run() override {
+    StartStep(InitNvmemButton);
+    EnterIfOffered(*page.txtRead, "1.0");
+    page.cmdDown->UserClick();
+    EnterIfOffered(*page.txtRead, "10100");
+  }
+};
+
+// The DC board's memory page: read, one word edited and saved.
+class NvmPageRun : public SweepBench<NvmPageFixture> {
+ public:
+  void Start() override {
+    ConnectEmulated(0x0001);
+    NumberTheWords();
+  }
+  void Run() override {
+    StartStep(ViewNvmButton);
+    RetypeIfOffered(page.txtNVM(24), "1234");
+    page.cmdNVMsave(0).UserClick();
+  }
+};
+
+// The word editor opened from the memory page: four words read and one saved.
+class WordEditorRun : public SweepBench<NvmPageFixture> {
+ public:
+  void Start() override {
+    ConnectEmulated(0x0001);
+    NumberTheWords();
+    StartStep(ViewNvmButton);
+    ASSERT_TRUE(main.cmdNVMWord(0).UserClick());
+  }
+  void Run() override {
+    RetypeIfOffered(editor.txtNVMWord(0), "13");
+    editor.optNVMLen(3).UserClick();
+    main.cmdNVMWord(NvmWordEditor::ReadIndex).UserClick();
+    RetypeIfOffered(editor.txtNVMWord(1), "1");
+    main.cmdNVMWord(NvmWordEditor::SaveIndex).UserClick();
+  }
+};
+
+// A TC board's meter type: the page read, a type chosen and saved.
+class MeterTypeRun : public SweepBench<NvmPageFixture> {
+ public:
+  void Start() override {
+    ConnectEmulated(0x0031);
+    meter.SetWord(0x10, 0x0060);
+  }
+  void Run() override {
+    StartStep(MeterTypeButton);
+    meterType.optMeterType(1).UserClick();
+    meterType.cmdSaveMeterType.UserClick();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(AnalogOutput, LeavingPageSweep,
+                         ::testing::ValuesIn(LeavingCasesOf<AnalogOutputRun>("AnalogOutput")), LeavingCaseName);
+INSTANTIATE_TEST_SUITE_P(NvmPage, LeavingPageSweep, ::testing::ValuesIn(LeavingCasesOf<NvmPageRun>("NvmPage")),
+                         LeavingCaseName);
+INSTANTIATE_TEST_SUITE_P(WordEditor, LeavingPageSweep,
+                         ::testing::ValuesIn(LeavingCasesOf<WordEditorRun>("WordEditor")), LeavingCaseName);
+INSTANTIATE_TEST_SUITE_P(MeterType, LeavingPageSweep, ::testing::ValuesIn(LeavingCasesOf<MeterTypeRun>("MeterType")),
+                         LeavingCaseName);
+
+}  // namespace
+}  // namespace tarvix
