@@ -51,8 +51,9 @@ void VerifyPage::cmdVfyOK_Click() {
   flags_.CancelRequested = false;
   const std::string reading = takeReading();
   // The reading is over: a Cancel from here on would only cut short the input's turn or removal, leaving the
-  // calibrator's output unconfirmed. Cancel acts again once the next input is applied.
+  // calibrator's output unconfirmed. Cancel is offered again once the next input is applied.
   phase_ = Phase::Busy;
+  cmdVfyCancel.setEnabled(false);
   if (flags_.Cancelled()) {
     flags_.CancelRequested = false;
     abandonReading("");
@@ -88,6 +89,7 @@ void VerifyPage::storeReading(const std::string& reading) {
       return;
     }
     phase_ = Phase::InputApplied;
+    cmdVfyCancel.setEnabled(true);
     cmdVfyOK.setEnabled(true);
     cmdVfyOK.SetFocus();
     return;

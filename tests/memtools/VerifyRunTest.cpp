@@ -52,7 +52,14 @@ TEST_F(VerifyRunTest, DcRunStoresBothPolaritiesOfEveryRangeAndWrapsToTheFirst) {
   main.tabCalib.setTab(2);
   EXPECT_EQ(main.tabCalib.Tab(), 0);
 
+  // Cancel is not offered while the input turns round (it could only cut the calibrator's confirmation short), and
+  // is again once the negative input is applied.
+  bool cancelOfferedWhileTurning = true;
+  When([this] { return calibrator.Setting == "-200 mV"; },
+       [&] { cancelOfferedWhileTurning = page.cmdVfyCancel.Enabled(); });
   ASSERT_TRUE(page.cmdVfyOK.UserClick());
+  EXPECT_FALSE(cancelOfferedWhileTurning);
+  EXPECT_TRUE(page.cmdVfyCancel.Enabled());
   EXPECT_EQ(page.lblVfyRdg(0).Caption(), "+80000");
   EXPECT_EQ(page.shpVfyRdg(0).FillColor(), colours::InfoBackground);
   EXPECT_EQ(page.shpVfyRdg(1).FillColor(), colours::Cyan);
