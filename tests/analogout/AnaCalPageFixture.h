@@ -35,13 +35,15 @@ class AnaCalPageFixture : public PageFixture {
     std::string cable;  // "" when the cable line is hidden
     bool jumper;
     int okTop;
+    bool upOrDown;  // a point could be stepped to inside the prompt
   };
   std::vector<Prompt> prompts;
   void ConfirmPrompts() {
     When([this] { return !page.ModalDone; },
          [this] {
            prompts.push_back({page.lblModal(0).Visible() ? page.lblModal(0).Caption() : "",
-                              page.lblModal(1).Visible(), page.cmdModal->Top()});
+                              page.lblModal(1).Visible(), page.cmdModal->Top(),
+                              page.cmdUp->Enabled() || page.cmdDown->Enabled()});
            ASSERT_TRUE(page.cmdModal->UserClick());
            ConfirmPrompts();
          });

@@ -298,6 +298,8 @@ TEST_F(AnaCalPageTest, ACounterWithTwoDacsPromptsPerConnectorAndVerifies) {
   EXPECT_EQ(meter.WordsHex(0x11, 3), "0186A0000000");
   ASSERT_EQ(prompts.size(), 2u);
   EXPECT_EQ(prompts[1].cable, "Connect the UniPolar cable between Analog Output Connector 2 and the Output Meter.");
+  EXPECT_FALSE(prompts[1].upOrDown);  // Up waits with the prompt, and is offered once it is answered
+  EXPECT_TRUE(page.cmdUp->Enabled());
   EXPECT_EQ(main.jumpers().lblRange(5).Caption(), "DAC2");
   EXPECT_EQ(page.lblDesired->Caption(), "Desired AnaOut Reading = 20000 uA +/- 2.5 uA");
 

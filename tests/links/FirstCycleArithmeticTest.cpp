@@ -120,6 +120,17 @@ TEST(FirstCycleArithmeticTest, CorrectionFindsSlopesAndOffsets) {
            {10, -12, 4, 5, 6, 1, 1000, 1000, 1000, 1000},
        }},
        3, {2, 3, 2, 3, 2, 3}, {10, 12, 4, 5, 6, 1}, 3, 3, "0303"},
+      // As above, but column 7 steps by 512 then 256 counts and the point off row 2's line is the first, 24 above
+      // it: m(2) is the mean of 15 and 3, and b(2) the mean of 18, 6 and 12. With even steps the first and last
+      // t(i) would agree, and a mean that left out the first point would go unseen. M = 21 / 6 rounds up to 4,
+      // B = 60 / 32 to 2.
+      {"first point off a line",
+       {{
+           {4, 45, -4, 17, 4, 4, 1768, 2024, 1256, 1000},
+           {8, 15, 0, 11, 5, 2.5f, 1256, 1512, 1128, 1000},
+           {10, 12, 4, 5, 6, 1, 1000, 1000, 1000, 1000},
+       }},
+       3, {2, 9, 2, 3, 2, 3}, {10, 12, 4, 5, 6, 1}, 4, 2, "0402"},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);

@@ -65,6 +65,23 @@ TEST_F(NvmPageTest, DcPageShowsTheCalibrationWordsByName) {
   ExpectShowing();
 }
 
+// An AC2 board has four more cells, the bytes of the overload words 0x37 and 0x38, filled and saved as the others.
+TEST_F(NvmPageTest, Ac2PageHasTheOverloadBytes) {
+  ConnectEmulated(0x0012);
+  NumberTheWords();
+  StartStep(ViewNvmButton);
+  ASSERT_TRUE(page.NvmCellsEditable) << main.lblAA(NvmPage::HintIndex).Caption();
+  EXPECT_EQ(CellTexts(29, 34), (Texts{"34", "CB", "37", "C8", "38", "C7"}));
+  EXPECT_EQ(page.lblNVM(34).Caption(), "ZERO WIDE");
+  EXPECT_TRUE(page.txtNVM(34).Visible());
+  const std::size_t before = meter.Commands().size();
+  RetypeCell(34, "5A");
+  ASSERT_TRUE(Save().UserClick());
+  EXPECT_EQ(WritesSince(before), Texts{"W138" "5A38"});
+  EXPECT_EQ(page.txtNVM(34).Text(), "5A");
+  ExpectShowing();
+}
+
 // Two words with one unchanged between them: cyan while pending, one write of three words, then the page shows
 // the new words as the meter's.
 TEST_F(NvmPageTest, EditedWordsTurnCyanAndGoToTheMeterInOneWrite) {

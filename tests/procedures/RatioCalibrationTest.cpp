@@ -143,19 +143,17 @@ TEST_F(RatioCalibrationTest, OffsetAndGainTrialsSelectAndDone) {
   for (int col = 1; col <= 3; ++col) EXPECT_EQ(offsets.TextMatrix(4, col), offsets.TextMatrix(1, col)) << col;
   EXPECT_EQ(offsets.TextMatrix(5, 1), first.Word);
 
-  // Done after both trials folds both words into the typical values, a tenth of the way.
+  // Done after both trials folds both words into the typical values, a tenth of the way. CALBGND is signed: a
+  // typical word below 0 and an accepted one above fold to a small word, not to one near FFFF.
   CalibrationWords& model = program.tables().CalibWords;
   const int board = program.tables().CurrentSCType;
-  const auto folded = [&](int address, const std::string& word, bool isSigned) {
-    const auto value = [isSigned](const std::string& hex) {
-      return static_cast<double>(isSigned ? *SignedWordOf(hex) : *UnsignedWordOf(hex));
-    };
-    return text::HexDigits(text::RoundHalfEven((9.0 * value(model.GetCalValue(board, address)) + value(word)) / 10.0), 4);
-  };
-  const std::string offsetTypical = folded(50, page.lblCALBGND.Caption(), true);
-  const std::string gainTypical = folded(48, page.lblCALBRDN.Caption(), false);
+  model.SetCalValue(board, 50, "FFEC");
+  ASSERT_EQ(page.lblCALBGND.Caption(), "00EF");
+  const double typicalGain = *UnsignedWordOf(model.GetCalValue(board, 48));
+  const double acceptedGain = *UnsignedWordOf(page.lblCALBRDN.Caption());
+  const std::string gainTypical = text::HexDigits(text::RoundHalfEven((9.0 * typicalGain + acceptedGain) / 10.0), 4);
   ASSERT_TRUE(page.cmdRatioDone.UserClick());
-  EXPECT_EQ(model.GetCalValue(board, 50), offsetTypical);
+  EXPECT_EQ(model.GetCalValue(board, 50), "0006");  // (9 x -20 + 239) / 10 = 5.9
   EXPECT_EQ(model.GetCalValue(board, 48), gainTypical);
   EXPECT_EQ(main.lblFlag.Caption(), "SAFE");
   EXPECT_EQ(meter.Word(0x12), 0x21D1);
