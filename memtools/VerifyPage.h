@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "links/CalibratorLink.h"
 #include "links/LinkFlags.h"
@@ -25,7 +26,7 @@ namespace tarvix {
 // reading is shown and stored in the verification file; "Print" prints the file's readings as a report.
 //
 // A phase decides which clicks count. From Ready until the input is removed nothing leads off the page but Quit:
-// the procedure buttons, Setup and the tabs are locked, and Cancel takes the input away and blanks the reading.
+// the procedure buttons, Setup and the tabs are locked, and Cancel takes the input away.
 class VerifyPage {
  public:
   static constexpr int CalibPage = 6;
@@ -108,9 +109,13 @@ class VerifyPage {
   void removeInput();
   // The file's record of the reading being taken.
   int readingRecord() const;
-  // The input is removed and the range selected again, the reading's record blank; `notice` (in red) says why, if
-  // anything.
-  void abandonReading(const std::string& notice);
+  // The input is removed and the range selected again; a notice in red gives `reason` and what became of the file.
+  // A failed reading is stored as six blanks, as is the negative reading once this run stored the positive one;
+  // otherwise the file stays as it was.
+  void abandonReading(std::string_view reason, bool readingFailed);
+  // The reading being taken as its range button names it: "+200 mV", "-200 mV", or "200 mV" on a single-reading
+  // board.
+  std::string readingName() const;
   void storeReading(const std::string& reading);
 
   void showInstruction(const std::string& text, double size, forms::Twips top, forms::Twips height,

@@ -10,11 +10,14 @@ namespace {
 
 constexpr int kFirstSingleRecord = 19;
 
+// A notice is one line of why and what became of the file, then this line.
 constexpr const char* kTryAgain = "\r\nClick \"Ready\" to try this range again";
+constexpr const char* kCancelledText = "Cancelled";
 constexpr const char* kCalibratorSilentText = "The calibrator did not confirm its output";
-constexpr const char* kNothingStored = ": nothing was stored";  // after the meter link's reason
-constexpr const char* kNoDigitsText = "The meter's reading has no digits: nothing was stored";
-constexpr const char* kNotStoredText = "The reading could not be stored in the file";
+constexpr const char* kNoDigitsText = "The meter's reading has no digits";
+constexpr const char* kNotWrittenText = "The verification file could not be written";
+constexpr const char* kNothingStored = ": nothing was stored";
+constexpr const char* kBlanked = " blanked in the file";  // after the reading's name
 
 bool hasDigits(const std::string& reading) {
   for (char c : reading) {
@@ -32,7 +35,7 @@ void VerifyPage::cmdVfyReady_Click() {
   flags_.CancelRequested = false;
   meter_.WriteRangeCode(tables_.Plans.GetRangeCode(VerifyRangeIndex));
   if (!applyInput(VerifyInputText)) {
-    abandonReading(std::string(kCalibratorSilentText) + kTryAgain);
+    abandonReading(kCalibratorSilentText, false);
     return;
   }
   shpVfyRdg(VerifyLabelIndex).setFillColor(colours::Cyan);
@@ -56,15 +59,15 @@ void VerifyPage::cmdVfyOK_Click() {
   cmdVfyCancel.setEnabled(false);
   if (flags_.Cancelled()) {
     flags_.CancelRequested = false;
-    abandonReading("");
+    abandonReading(kCancelledText, false);
     return;
   }
   if (reading.empty()) {
-    abandonReading(std::string(meter_.NoReadingText()) + kNothingStored + kTryAgain);
+    abandonReading(meter_.NoReadingText(), true);
     return;
   }
   if (!hasDigits(reading)) {
-    abandonReading(std::string(kNoDigitsText) + kTryAgain);
+    abandonReading(kNoDigitsText, true);
     return;
   }
   storeReading(reading);
@@ -73,7 +76,7 @@ void VerifyPage::cmdVfyOK_Click() {
 void VerifyPage::storeReading(const std::string& reading) {
   const std::string text = VerifyFile::RecordText(reading);
   if (!VerifyFile(VerifyFilePath).WriteRecord(readingRecord(), text)) {
-    abandonReading(std::string(kNotStoredText) + kTryAgain);
+    abandonReading(kNotWrittenText, false);
     return;
   }
   lblVfyRdg(VerifyLabelIndex).setCaption(text);
@@ -85,7 +88,7 @@ void VerifyPage::storeReading(const std::string& reading) {
     VerifyPolarity = 1;
     // The range code stays: only the input turns round.
     if (!applyInput("-" + VerifyInputText)) {
-      abandonReading(std::string(kCalibratorSilentText) + kTryAgain);
+      abandonReading(kCalibratorSilentText, false);
       return;
     }
     phase_ = Phase::InputApplied;
@@ -107,7 +110,7 @@ void VerifyPage::cmdVfyCancel_Click() {
     return;
   }
   if (phase_ != Phase::InputApplied) return;
-  abandonReading("");
+  abandonReading(kCancelledText, false);
 }
 
 std::string VerifyPage::takeReading() {
@@ -132,15 +135,30 @@ int VerifyPage::readingRecord() const {
   return VerifyBipolar ? VerifyLabelIndex + 1 : VerifyLabelIndex / 2 + kFirstSingleRecord;
 }
 
-void VerifyPage::abandonReading(const std::string& notice) {
+void VerifyPage::abandonReading(std::string_view reason, bool readingFailed) {
   beginBusy();
-  // A reused file must not keep an earlier run's reading beside this run's readings of the range.
-  const std::string blank(VerifyFile::BlankRecord);
-  if (VerifyFile(VerifyFilePath).WriteRecord(readingRecord(), blank)) lblVfyRdg(VerifyLabelIndex).setCaption(blank);
+  std::string notice(reason);
+  // Once this run stored the range's positive reading, no earlier run's negative reading may stand beside it.
+  if (readingFailed || VerifyPolarity == 1) {
+    const std::string blank(VerifyFile::BlankRecord);
+    if (VerifyFile(VerifyFilePath).WriteRecord(readingRecord(), blank)) {
+      lblVfyRdg(VerifyLabelIndex).setCaption(blank);
+      notice += ": " + readingName() + kBlanked;
+    } else {
+      notice = kNotWrittenText;
+    }
+  } else {
+    notice += kNothingStored;
+  }
   shpVfyRdg(VerifyLabelIndex).setFillColor(colours::InfoBackground);
   removeInput();
   selectRange(VerifyButton);
-  if (!notice.empty()) showNotice(notice, colours::Red);
+  showNotice(notice + kTryAgain, colours::Red);
+}
+
+std::string VerifyPage::readingName() const {
+  if (!VerifyBipolar) return rangeName(VerifyButton);
+  return (VerifyPolarity == 0 ? "+" : "-") + rangeName(VerifyButton);
 }
 
 }  // namespace tarvix

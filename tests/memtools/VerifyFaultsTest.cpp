@@ -10,7 +10,7 @@ using Lines = std::vector<std::string>;
 constexpr const char* kTryAgain = "\r\nClick \"Ready\" to try this range again";
 
 // What goes wrong during a reading: a meter that does not answer, a reading that is no number or does not fit, a
-// calibrator that does not confirm its output, clicks that come when they must not. Nothing is stored from it, the
+// calibrator that does not confirm its output, clicks that come when they must not. No number is stored from it, the
 // input is removed and the range can be tried again. On a DC board with the temporary file.
 class VerifyFaultsTest : public VerifyPageFixture {
  protected:
@@ -51,8 +51,7 @@ TEST_F(VerifyFaultsTest, CancelEndsTheWaitForASilentMeterAndStoresNothing) {
 
   EXPECT_EQ(Contents(TempFile()), std::string(162, ' '));
   EXPECT_EQ(Readings(), Lines(18, kBlank));
-  EXPECT_EQ(Instruction(), kReadyText);
-  EXPECT_EQ(InstructionBox(), colours::Cyan);
+  EXPECT_EQ(Instruction(), std::string("Cancelled: nothing was stored") + kTryAgain);
   EXPECT_FALSE(program.flags().CancelRequested);
   ExpectRangeOfferedAgain();
 
@@ -76,12 +75,12 @@ TEST_F(VerifyFaultsTest, CancelBeforeOkTakesTheInputAwayAndKeepsWhatWasStored) {
   ExpectRangeOfferedAgain();
 }
 
-// A meter that stays silent for the reading's whole time limit: nothing stored, said in red.
-TEST_F(VerifyFaultsTest, SilentMeterIsReportedAndNothingIsStored) {
+// A meter that stays silent for the reading's whole time limit: the reading is stored as blank, said in red.
+TEST_F(VerifyFaultsTest, SilentMeterIsReportedAndItsReadingStoredBlank) {
   ASSERT_TRUE(page.cmdVfyReady.UserClick());
   meter.Silent = true;
   ASSERT_TRUE(page.cmdVfyOK.UserClick());
-  EXPECT_EQ(Instruction(), std::string("No reading from the meter: nothing was stored") + kTryAgain);
+  EXPECT_EQ(Instruction(), std::string("No reading from the meter: +200 mV blanked in the file") + kTryAgain);
   EXPECT_EQ(InstructionBox(), colours::Red);
   EXPECT_EQ(Contents(TempFile()), std::string(162, ' '));
   ExpectRangeOfferedAgain();
@@ -90,7 +89,7 @@ TEST_F(VerifyFaultsTest, SilentMeterIsReportedAndNothingIsStored) {
 TEST_F(VerifyFaultsTest, ReadingsThatAreNoNumberOrDoNotFitAreNeverCut) {
   struct Case {
     const char* display;
-    const char* stored;  // nullptr: not stored, said in red
+    const char* stored;  // nullptr: stored as blank, said in red
   };
   const Case cases[] = {
       {"-1234.567", "******"},  // "-1234567": seven characters
@@ -112,7 +111,8 @@ TEST_F(VerifyFaultsTest, ReadingsThatAreNoNumberOrDoNotFitAreNeverCut) {
     } else {
       // A display without digits is no reading, and not the cable's fault.
       EXPECT_EQ(Instruction(),
-                std::string("The meter shows no number (overload or open input?): nothing was stored") + kTryAgain);
+                std::string("The meter shows no number (overload or open input?): +200 mV blanked in the file") +
+                    kTryAgain);
       EXPECT_EQ(InstructionBox(), colours::Red);
       EXPECT_EQ(Contents(TempFile()).substr(0, 6), kBlank);  // the last one stored does not stay
     }
@@ -120,15 +120,31 @@ TEST_F(VerifyFaultsTest, ReadingsThatAreNoNumberOrDoNotFitAreNeverCut) {
   }
 }
 
-// A reading that fails blanks its record, so that a reused file never pairs this run's reading with an earlier run's
-// reading of the same range; what was said in red stays.
-TEST_F(VerifyFaultsTest, FailedReadingBlanksItsRecordInAReusedFile) {
+// A reused file keeps an earlier run's readings of a range until this run reads the range: a Cancel or an output the
+// calibrator did not confirm at the positive input leaves the file as it was. A failed reading is stored as six
+// blanks, and once this run stored the positive reading, whatever ends the negative one blanks it, so that no earlier
+// run's reading stands beside this run's. The notice in red says what became of the file.
+TEST_F(VerifyFaultsTest, ReusedFileKeepsAnEarlierRunsReadingsUntilThisRunReadsTheRange) {
   const std::string earlier = "+11111-22222";
-  const std::string silent = "No reading from the meter: nothing was stored";
+  const std::string cancelled = "Cancelled";
+  const std::string silent = "No reading from the meter";
+  const std::string noNumber = "The meter shows no number (overload or open input?)";
   const std::string unconfirmed = "The calibrator did not confirm its output";
+  const std::string nothingStored = ": nothing was stored";
+  const std::string positiveBlanked = ": +200 mV blanked in the file";
+  const std::string negativeBlanked = ": -200 mV blanked in the file";
   auto press = [](forms::CommandButton& button) { EXPECT_TRUE(button.UserClick()); };
+  auto cancel = [&] { press(page.cmdVfyCancel); };
   auto silentOK = [&] {
     meter.Silent = true;
+    press(page.cmdVfyOK);
+  };
+  auto cancelInReading = [&] {
+    When([this] { return ReadingUnderway(); }, [&] { press(page.cmdVfyCancel); });
+    silentOK();
+  };
+  auto noNumberOK = [&] {
+    meter.Display = [](const std::array<std::uint16_t, 256>&) { return std::string("-.----"); };
     press(page.cmdVfyOK);
   };
   auto unconfirmedNext = [&](forms::CommandButton& next) {
@@ -138,29 +154,30 @@ TEST_F(VerifyFaultsTest, FailedReadingBlanksItsRecordInAReusedFile) {
   const struct {
     const char* name;
     int stepsBefore;  // of Ready, OK, OK: taken before the fault
-    bool atNegative;  // the positive reading was stored first
     std::function<void()> fault;
-    std::string notice;  // empty: none
+    std::string records;  // records 1 and 2 afterwards
+    std::string notice;   // its first line
   } cases[] = {
-      {"silent meter at +", 1, false, silentOK, silent},
-      {"silent meter at -", 2, true, silentOK, silent},
-      {"cancel in the reading at +", 1, false,
-       [&] {
-         When([this] { return ReadingUnderway(); }, [&] { press(page.cmdVfyCancel); });
-         silentOK();
-       },
-       ""},
-      {"cancel before OK at +", 1, false, [&] { press(page.cmdVfyCancel); }, ""},
-      {"cancel before OK at -", 2, true, [&] { press(page.cmdVfyCancel); }, ""},
-      {"unconfirmed output at +", 0, false, [&] { unconfirmedNext(page.cmdVfyReady); }, unconfirmed},
-      {"unconfirmed output at -", 1, true, [&] { unconfirmedNext(page.cmdVfyOK); }, unconfirmed},
+      {"cancel before OK at +", 1, cancel, earlier, cancelled + nothingStored},
+      {"cancel in the reading at +", 1, cancelInReading, earlier, cancelled + nothingStored},
+      {"unconfirmed output at +", 0, [&] { unconfirmedNext(page.cmdVfyReady); }, earlier, unconfirmed + nothingStored},
+      {"silent meter at +", 1, silentOK, kBlank + "-22222", silent + positiveBlanked},
+      {"no number at +", 1, noNumberOK, kBlank + "-22222", noNumber + positiveBlanked},
+      {"cancel before OK at -", 2, cancel, "+80000" + kBlank, cancelled + negativeBlanked},
+      {"cancel in the reading at -", 2, cancelInReading, "+80000" + kBlank, cancelled + negativeBlanked},
+      {"unconfirmed output at -", 1, [&] { unconfirmedNext(page.cmdVfyOK); }, "+80000" + kBlank,
+       unconfirmed + negativeBlanked},
+      {"silent meter at -", 2, silentOK, "+80000" + kBlank, silent + negativeBlanked},
+      {"no number at -", 2, noNumberOK, "+80000" + kBlank, noNumber + negativeBlanked},
   };
   forms::CommandButton* const steps[] = {&page.cmdVfyReady, &page.cmdVfyOK, &page.cmdVfyOK};
+  const std::string rest(150, ' ');
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     meter.Silent = false;
+    FollowCalibrator();
     calibrator.OperateFault = false;
-    Write(InDirectory("unit.vfy"), earlier + std::string(150, ' '));
+    Write(InDirectory("unit.vfy"), earlier + rest);
     platform.AnswerNextFileDialog(InDirectory("unit.vfy").string());
     ASSERT_TRUE(page.cmdFileSpec.UserClick());
     ASSERT_TRUE(page.cmdVfyRng(0).UserClick());
@@ -169,24 +186,54 @@ TEST_F(VerifyFaultsTest, FailedReadingBlanksItsRecordInAReusedFile) {
     }
     c.fault();
 
-    const std::string stored = c.atNegative ? "+80000" + kBlank : kBlank + "-22222";
-    EXPECT_EQ(Contents(InDirectory("unit.vfy")).substr(0, 12), stored);
-    EXPECT_EQ(page.lblVfyRdg(0).Caption(), stored.substr(0, 6));
-    EXPECT_EQ(page.lblVfyRdg(1).Caption(), stored.substr(6));
-    if (c.notice.empty()) {
-      EXPECT_EQ(Instruction(), kReadyText);
-    } else {
-      EXPECT_EQ(Instruction(), c.notice + kTryAgain);
-      EXPECT_EQ(InstructionBox(), colours::Red);
-    }
+    EXPECT_EQ(Contents(InDirectory("unit.vfy")), c.records + rest);
+    EXPECT_EQ(page.lblVfyRdg(0).Caption(), c.records.substr(0, 6));
+    EXPECT_EQ(page.lblVfyRdg(1).Caption(), c.records.substr(6));
+    EXPECT_EQ(Instruction(), c.notice + kTryAgain);
+    EXPECT_EQ(InstructionBox(), colours::Red);
     EXPECT_FALSE(calibrator.Operating);
   }
+}
+
+// A file that can no longer be written (its drive gone) is said to be so; "nothing was stored" only when nothing was
+// to be.
+TEST_F(VerifyFaultsTest, FileThatCanNoLongerBeWrittenIsSaid) {
+  const std::filesystem::path file = InDirectory("unit.vfy");
+  const auto takeAway = [&file] {
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+  };
+  Write(file, "+11111-22222" + std::string(150, ' '));
+  platform.AnswerNextFileDialog(file.string());
+  ASSERT_TRUE(page.cmdFileSpec.UserClick());
+  ASSERT_TRUE(page.cmdVfyRng(0).UserClick());
+
+  ASSERT_TRUE(page.cmdVfyReady.UserClick());
+  takeAway();
+  ASSERT_TRUE(page.cmdVfyOK.UserClick());
+  EXPECT_EQ(Instruction(), std::string("The verification file could not be written: nothing was stored") + kTryAgain);
+  EXPECT_EQ(InstructionBox(), colours::Red);
+  EXPECT_EQ(page.lblVfyRdg(0).Caption(), "+11111");
+  EXPECT_EQ(SelectedRange(), 0);
+  EXPECT_FALSE(calibrator.Operating);
+
+  // Gone after the positive reading was stored: the negative reading could not be blanked either.
+  std::filesystem::remove(file);
+  Write(file, "+11111-22222" + std::string(150, ' '));
+  ASSERT_TRUE(page.cmdVfyReady.UserClick());
+  ASSERT_TRUE(page.cmdVfyOK.UserClick());
+  takeAway();
+  ASSERT_TRUE(page.cmdVfyOK.UserClick());
+  EXPECT_EQ(Instruction(), std::string("The verification file could not be written") + kTryAgain);
+  EXPECT_EQ(page.lblVfyRdg(0).Caption(), "+80000");
+  EXPECT_EQ(SelectedRange(), 0);
+  EXPECT_FALSE(calibrator.Operating);
 }
 
 TEST_F(VerifyFaultsTest, OutputTheCalibratorDoesNotConfirmIsTakenAwayBeforeAnyReading) {
   calibrator.OperateFault = true;
   ASSERT_TRUE(page.cmdVfyReady.UserClick());
-  EXPECT_EQ(Instruction(), std::string("The calibrator did not confirm its output") + kTryAgain);
+  EXPECT_EQ(Instruction(), std::string("The calibrator did not confirm its output: nothing was stored") + kTryAgain);
   EXPECT_EQ(InstructionBox(), colours::Red);
   ExpectRangeOfferedAgain();
 
@@ -195,7 +242,8 @@ TEST_F(VerifyFaultsTest, OutputTheCalibratorDoesNotConfirmIsTakenAwayBeforeAnyRe
   ASSERT_TRUE(page.cmdVfyReady.UserClick());
   calibrator.OperateFault = true;
   ASSERT_TRUE(page.cmdVfyOK.UserClick());
-  EXPECT_EQ(Instruction(), std::string("The calibrator did not confirm its output") + kTryAgain);
+  EXPECT_EQ(Instruction(),
+            std::string("The calibrator did not confirm its output: -200 mV blanked in the file") + kTryAgain);
   EXPECT_EQ(Contents(TempFile()).substr(0, 12), "+80000      ");
   ExpectRangeOfferedAgain();
 }

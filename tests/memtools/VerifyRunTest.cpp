@@ -141,6 +141,20 @@ TEST_F(VerifyRunTest, Ac2RunStoresOneReadingPerRangeAtTheEndOfTheFile) {
   EXPECT_EQ(page.lblVfyRdg(16).Caption(), kBlank);
   EXPECT_EQ(page.lblVfyRdg(17).Caption(), kBlank);
   EXPECT_EQ(SelectedRange(), 8);
+
+  // A Cancel leaves the earlier reading of the range in record 19; a reading that fails is stored there as blank.
+  ASSERT_TRUE(page.cmdVfyRng(0).UserClick());
+  ASSERT_TRUE(page.cmdVfyReady.UserClick());
+  ASSERT_TRUE(page.cmdVfyCancel.UserClick());
+  EXPECT_EQ(Contents(InDirectory("ac.vfy")), mixed);
+  EXPECT_EQ(Instruction(), "Cancelled: nothing was stored\r\nClick \"Ready\" to try this range again");
+  ASSERT_TRUE(page.cmdVfyReady.UserClick());
+  meter.Silent = true;
+  ASSERT_TRUE(page.cmdVfyOK.UserClick());
+  EXPECT_EQ(Contents(InDirectory("ac.vfy")), mixed.substr(0, 108) + kBlank + mixed.substr(114));
+  EXPECT_EQ(page.lblVfyRdg(0).Caption(), kBlank);
+  EXPECT_EQ(Instruction(),
+            "No reading from the meter: 200 mV blanked in the file\r\nClick \"Ready\" to try this range again");
 }
 
 TEST_F(VerifyRunTest, LcBoardVerifiesFiveRangesIntoTheFirstTenRecords) {
