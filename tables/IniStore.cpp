@@ -37,13 +37,15 @@ std::string_view trimBlanks(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-// A bare line reads back the same unless a comma cuts it, a double quote starts a quoted item, the blanks around
-// its key or value are dropped or its value is empty: such a line is written in double quotes, with each double
-// quote of it written twice.
+// The older program reads a line as it stands unless a comma cuts it or a leading double quote makes it a quoted
+// item; the blanks round key and value are dropped and an empty value is skipped however the line is written. So
+// only a line with a comma, one that starts with a double quote and one with an empty value (kept when quoted) are
+// written in double quotes, each double quote in them doubled; any other double quote stays bare, where the older
+// program reads it as it stands.
 std::string savedLine(std::string_view key, std::string_view value) {
   const std::string line = std::string(key) + "=" + std::string(value);
-  const bool quoted = value.empty() || line.find_first_of(",\"") != std::string::npos || trimBlanks(key) != key ||
-                      trimBlanks(value) != value;
+  const bool quoted =
+      line.find(',') != std::string::npos || trimBlanks(line).starts_with('"') || trimBlanks(value).empty();
   if (!quoted) return line;
   std::string text = "\"";
   for (char c : line) text += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -188,15 +190,10 @@ void IniStore::storeItem(std::string_view item, bool quoted, std::string& curren
   if (currentSection.empty()) return;
   const auto p = item.find('=');
   if (p == std::string_view::npos || p == 0) return;
-  // A quoted line is taken as written, the way a save quotes a line that would not read back otherwise; a bare
-  // line loses the blanks around its key and value, and is skipped when its value is empty.
-  if (quoted) {
-    SetIniValue(currentSection, item.substr(0, p), item.substr(p + 1));
-    return;
-  }
   const std::string_view key = trimBlanks(item.substr(0, p));
   const std::string_view value = trimBlanks(item.substr(p + 1));
-  if (!key.empty() && !value.empty()) SetIniValue(currentSection, key, value);
+  // An empty value survives only quoted, the way a save writes it; a bare "key=" is skipped.
+  if (!key.empty() && (!value.empty() || quoted)) SetIniValue(currentSection, key, value);
 }
 
 void IniStore::LoadIniFile() {
