@@ -263,18 +263,27 @@ TEST_F(IniStoreTest, OverfullFileShowsEachCapacityMessageOnceAndKeepsWhatFits) {
   EXPECT_EQ(platform.MessageBoxes.size(), 2u);
 }
 
-TEST_F(IniStoreTest, GarbageAndHugeFilesLoadWithoutHarm) {
+TEST_F(IniStoreTest, GarbageAndFilesUpToTheSizeCapLoadWithoutHarm) {
   std::string garbage;
   for (int i = 0; i < 200000; ++i) garbage += static_cast<char>((i * 7919 + i / 13) % 256);
   writeFile("Tarvix.ini", garbage + "\r\n[ok]\r\nk=v\r\n");
   store.LoadIniFile();
   EXPECT_EQ(store.GetIniValue("ok", "k"), "v");
 
-  std::string huge = "[big]\r\n" + std::string(10 * 1024 * 1024, 'x') + "\r\nk=v\r\n";
-  writeFile("Tarvix.ini", huge);
+  const std::string head = "[big]\r\n";
+  const std::string tail = "\r\nk=v\r\n";
+  writeFile("Tarvix.ini", head + std::string(1024 * 1024 - head.size() - tail.size(), 'x') + tail);
   store.LoadIniFile();
   EXPECT_EQ(store.GetIniKeyCount("big"), 1);
   EXPECT_EQ(store.GetIniValue("big", "k"), "v");
+  EXPECT_TRUE(platform.MessageBoxes.empty());
+
+  writeFile("Tarvix.ini", head + std::string(1024 * 1024 + 1 - head.size() - tail.size(), 'x') + tail);
+  store.LoadIniFile();
+  EXPECT_EQ(store.FindIniSection("big"), -1);
+  ASSERT_EQ(platform.MessageBoxes.size(), 1u);
+  EXPECT_NE(platform.MessageBoxes[0].Text.find("Tarvix.ini could not be read: it is larger than 1 MiB"),
+            std::string::npos);
 }
 
 TEST_F(IniStoreTest, FailedSaveKeepsTheOldFileAndTheStoreUnsaved) {
