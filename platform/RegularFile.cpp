@@ -202,8 +202,11 @@ std::string WriteRegularFile(const std::filesystem::path& path, const std::strin
   const bool exists = ::stat(target.c_str(), &info) == 0;
   if (exists) {
     if (!S_ISREG(info.st_mode)) return notRegularText(info.st_mode);
+    // Only a file of the new text's length can hold it: a huge old file is never read to find out.
     std::string unused;
-    if (ReadRegularFile(target, unused) == content) return {};
+    if (static_cast<std::uintmax_t>(info.st_size) == content.size() &&
+        ReadRegularFile(target, unused, content.size() + 1) == content)
+      return {};
     // Checked by its bits as well as by access(): the operator's write protection holds for root too, and a file
     // this user may not write is not replaced through the folder either.
     if ((info.st_mode & 0222) == 0) return std::string(kWriteProtected);

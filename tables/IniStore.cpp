@@ -1,6 +1,7 @@
 #include "tables/IniStore.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/ItemReader.h"
 #include "platform/Platform.h"
@@ -20,6 +21,11 @@ constexpr std::string_view kRunOnDefaults =
 constexpr std::string_view kEmptyFile =
     "The settings file Tarvix.ini is empty.\r\nThe program runs on the default settings.";
 constexpr std::string_view kNotKept = "\r\nNot kept:";
+// The store at capacity (512 keys of a few dozen bytes, eight of them data-file paths of up to 4096) makes under
+// 64 KiB; a file sixteen times that is no settings file, and reading it whole would hold the start up and fill the
+// memory.
+constexpr std::size_t kMaxFileSize = 1024 * 1024;
+constexpr std::string_view kTooLarge = "it is larger than 1 MiB, far more than any settings take";
 
 // A control character in a name or a value would break the line structure of the file on the next save.
 bool holdsControlCharacter(std::string_view text) {
@@ -37,13 +43,15 @@ std::string_view trimBlanks(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-// A bare line reads back the same unless a comma cuts it, a double quote starts a quoted item, the blanks around
-// its key or value are dropped or its value is empty: such a line is written in double quotes, with each double
-// quote of it written twice.
+// The older program reads a line as it stands unless a comma cuts it or a leading double quote makes it a quoted
+// item; the blanks round key and value are dropped and an empty value is skipped however the line is written. So
+// only a line with a comma, one that starts with a double quote and one with an empty value (kept when quoted) are
+// written in double quotes, each double quote in them doubled; any other double quote stays bare, where the older
+// program reads it as it stands.
 std::string savedLine(std::string_view key, std::string_view value) {
   const std::string line = std::string(key) + "=" + std::string(value);
-  const bool quoted = value.empty() || line.find_first_of(",\"") != std::string::npos || trimBlanks(key) != key ||
-                      trimBlanks(value) != value;
+  const bool quoted =
+      line.find(',') != std::string::npos || trimBlanks(line).starts_with('"') || trimBlanks(value).empty();
   if (!quoted) return line;
   std::string text = "\"";
   for (char c : line) text += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -188,15 +196,10 @@ void IniStore::storeItem(std::string_view item, bool quoted, std::string& curren
   if (currentSection.empty()) return;
   const auto p = item.find('=');
   if (p == std::string_view::npos || p == 0) return;
-  // A quoted line is taken as written, the way a save quotes a line that would not read back otherwise; a bare
-  // line loses the blanks around its key and value, and is skipped when its value is empty.
-  if (quoted) {
-    SetIniValue(currentSection, item.substr(0, p), item.substr(p + 1));
-    return;
-  }
   const std::string_view key = trimBlanks(item.substr(0, p));
   const std::string_view value = trimBlanks(item.substr(p + 1));
-  if (!key.empty() && !value.empty()) SetIniValue(currentSection, key, value);
+  // An empty value survives only quoted, the way a save writes it; a bare "key=" is skipped.
+  if (!key.empty() && (!value.empty() || quoted)) SetIniValue(currentSection, key, value);
 }
 
 void IniStore::LoadIniFile() {
@@ -205,15 +208,21 @@ void IniStore::LoadIniFile() {
   IniDirty = false;
   fileUnreadable_ = false;
   std::string failure;
-  if (auto reader = ItemReader::Open(FilePath(), failure)) {
+  std::optional<std::string> content = ReadRegularFile(FilePath(), failure, kMaxFileSize + 1);
+  if (content && content->size() > kMaxFileSize) {
+    content.reset();
+    failure = kTooLarge;
+  }
+  if (content) {
     const bool alreadyHolding = holdingCapacityMessages_;
     if (!alreadyHolding) HoldCapacityMessages();
-    reader->AcceptDoubledQuotes();
+    ItemReader reader(std::move(*content));
+    reader.AcceptDoubledQuotes();
     std::string currentSection;
     bool anyItem = false;
-    while (auto item = reader->ReadItem()) {
+    while (auto item = reader.ReadItem()) {
       anyItem = true;
-      storeItem(*item, reader->LastItemQuoted(), currentSection);
+      storeItem(*item, reader.LastItemQuoted(), currentSection);
     }
     if (!alreadyHolding) ShowHeldCapacityMessages();
     // The settings once saved in it are gone: the operator must know before calibrating on the defaults.

@@ -35,9 +35,9 @@ class IniStore {
   void DeleteIniSection(std::string_view section);
 
   // Empties the store and fills it from the file. A missing file leaves it empty silently; an empty file (nothing in
-  // it but blanks) is named to the operator. A file that exists but cannot be read leaves the store empty too, is
-  // named to the operator with the reason, and is never saved over in this run, so that the learned values in it
-  // survive.
+  // it but blanks) is named to the operator. A file that exists but cannot be read, or is far too large for settings,
+  // leaves the store empty too, is named to the operator with the reason, and is never saved over in this run, so
+  // that the learned values in it survive.
   void LoadIniFile();
   // Writes the whole store when writing is enabled and the store is unsaved. The old file is replaced only by a
   // complete new one (or, where its folder is read-only, rewritten in place); a file whose bytes are already those

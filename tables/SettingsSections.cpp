@@ -80,11 +80,13 @@ std::string_view rangeName(const std::array<std::string_view, N>& names, int ind
   return index > 0 && index < static_cast<int>(N) ? names[static_cast<std::size_t>(index)] : names[0];
 }
 
-// A name the item reader gives back unchanged from a line "type=name".
+// A name the settings file gives back unchanged from a bare line "type=name": a comma would cut it and the blanks
+// round it would be dropped.
 bool rememberable(std::string_view name) {
+  if (text::Trim(name) != name) return false;
   for (char c : name) {
     const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F || c == ',' || c == '"') return false;
+    if (u < 0x20 || u == 0x7F || c == ',') return false;
   }
   return true;
 }

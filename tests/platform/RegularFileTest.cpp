@@ -87,6 +87,18 @@ TEST_F(RegularFileTest, ASaveInPlaceStoppedAtAnyStepLeavesTheOldOrTheNewText) {
   });
 }
 
+// A save compares only a file of the new text's length with it: one that begins with the new text and goes on is
+// no equal.
+TEST_F(RegularFileTest, AFileIsLeftAloneOnlyWhenItHoldsExactlyTheNewText) {
+  const std::string text = "[Comms]\r\nCALPort=0\r\n";
+  for (const std::string& old : {text, text + "DPMPort=1\r\n", text.substr(0, text.size() - 1)}) {
+    write(file, old);
+    fs::permissions(file, fs::perms::owner_read);
+    EXPECT_EQ(WriteRegularFile(file, text), old == text ? "" : "the file is write-protected") << old;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  }
+}
+
 // A folder others may write: a link planted under the temporary file's name would take the settings to its target,
 // and the settings file would become that link.
 TEST_F(RegularFileTest, ALinkPlantedUnderTheTemporaryNameIsNeverWrittenThrough) {

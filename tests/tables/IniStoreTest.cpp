@@ -64,6 +64,8 @@ TEST_F(IniStoreTest, FileIsReadItemByItem) {
       {"truncated last line", "[a]\r\nk=1\r\nj=2", "[a]\r\nk=1\r\nj=2\r\n"},
       {"quoted empty value kept", "[a]\r\n\"key=\"\r\nj=\r\n", "[a]\r\n\"key=\"\r\n"},
       {"value with a comma saved quoted", "[a]\r\n\"k=1,5\"\r\n", "[a]\r\n\"k=1,5\"\r\n"},
+      {"quoted line trimmed", "[a]\r\n\"DC = kpz9.dpm\"\r\n\"k=  \"\r\n", "[a]\r\nDC=kpz9.dpm\r\n\"k=\"\r\n"},
+      {"inner double quote stays bare", "[a]\r\nDC=my\"file.dpm\r\n", "[a]\r\nDC=my\"file.dpm\r\n"},
       {"byte-order mark skipped", "\xEF\xBB\xBF[a]\r\nk=v\r\n", "[a]\r\nk=v\r\n"},
       {"control character refused", "[a]\r\nk=x\ty\r\nj=2\r\n", "[a]\r\nj=2\r\n"},
   };
@@ -74,37 +76,45 @@ TEST_F(IniStoreTest, FileIsReadItemByItem) {
 }
 
 // Keys and values that only a hand-edited or older file brings in: each is saved so that the next start reads back
-// the same key with the same value.
+// the same key with the same value, and so that the older program, which knows no doubled double quote, reads it the
+// same wherever any line could be read so. The file carries no blanks round a key or a value: those are dropped.
 TEST_F(IniStoreTest, EveryKeyAndValueReadsBackAsSaved) {
   const struct {
     const char* name;
     std::string key;
     std::string value;
+    std::string line;  // as saved
+    const char* readKey = nullptr;  // where not the key itself
+    const char* readValue = nullptr;
   } cases[] = {
-      {"comma in the key", "a,b", "1"},
-      {"comma in the value", "c", "1,5"},
-      {"double quote in the key", "k\"x", "2"},
-      {"key starting with a double quote", "\"q", "3"},
-      {"double quotes in the value", "d", "say \"hi\""},
-      {"double quote and comma", "e", "a\",b"},
-      {"value of two double quotes", "f", "\"\""},
-      {"leading blanks", "g", "  v"},
-      {"trailing blanks", "h", "v  "},
-      {"one-character key, empty value", "i", ""},
-      {"blank value", "j", " "},
-      {"blanks around the key", " key ", "4"},
-      {"bare line", "plain", "v"},
+      {"comma in the key", "a,b", "1", "\"a,b=1\""},
+      {"comma in the value", "c", "1,5", "\"c=1,5\""},
+      {"double quote in the key", "k\"x", "2", "k\"x=2"},
+      {"key starting with a double quote", "\"q", "3", "\"\"\"q=3\""},
+      {"double quotes in the value", "d", "say \"hi\"", "d=say \"hi\""},
+      {"double quote, no comma", "DC", "my\"file.dpm", "DC=my\"file.dpm"},
+      {"value starting with a double quote", "v", "\"x", "v=\"x"},
+      {"double quote and comma", "e", "a\",b", "\"e=a\"\",b\""},
+      {"value of two double quotes", "f", "\"\"", "f=\"\""},
+      {"one-character key, empty value", "i", "", "\"i=\""},
+      {"bare line", "plain", "v", "plain=v"},
+      {"leading blanks", "g", "  v", "g=  v", nullptr, "v"},
+      {"trailing blanks", "h", "v  ", "h=v  ", nullptr, "v"},
+      {"blanks around the key", " key ", "4", " key =4", "key", nullptr},
+      {"blank value", "j", " ", "\"j= \"", nullptr, ""},
   };
   for (const auto& c : cases) ASSERT_TRUE(store.SetIniValue("s", c.key, c.value)) << c.name;
-  savedStore();
+  const std::string saved = savedStore();
   IniStore next{platform, platform.Directory};
   next.LoadIniFile();
-  ASSERT_EQ(next.GetIniKeyCount("s"), static_cast<int>(std::size(cases))) << readFile();
+  ASSERT_EQ(next.GetIniKeyCount("s"), static_cast<int>(std::size(cases))) << saved;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(next.GetIniKeyName("s", static_cast<int>(i)), cases[i].key) << cases[i].name;
-    EXPECT_EQ(next.GetIniValue("s", cases[i].key), cases[i].value) << cases[i].name;
+    const auto& c = cases[i];
+    EXPECT_NE(saved.find("\r\n" + c.line + "\r\n"), std::string::npos) << c.name << "\n" << saved;
+    const std::string key = c.readKey ? c.readKey : c.key;
+    EXPECT_EQ(next.GetIniKeyName("s", static_cast<int>(i)), key) << c.name;
+    EXPECT_EQ(next.GetIniValue("s", key), c.readValue ? c.readValue : c.value) << c.name;
   }
-  EXPECT_NE(readFile().find("\r\nplain=v\r\n"), std::string::npos) << "a line that reads back bare stays bare";
 }
 
 TEST_F(IniStoreTest, FreshlyLoadedStoreCountsAsSaved) {
@@ -253,18 +263,27 @@ TEST_F(IniStoreTest, OverfullFileShowsEachCapacityMessageOnceAndKeepsWhatFits) {
   EXPECT_EQ(platform.MessageBoxes.size(), 2u);
 }
 
-TEST_F(IniStoreTest, GarbageAndHugeFilesLoadWithoutHarm) {
+TEST_F(IniStoreTest, GarbageAndFilesUpToTheSizeCapLoadWithoutHarm) {
   std::string garbage;
   for (int i = 0; i < 200000; ++i) garbage += static_cast<char>((i * 7919 + i / 13) % 256);
   writeFile("Tarvix.ini", garbage + "\r\n[ok]\r\nk=v\r\n");
   store.LoadIniFile();
   EXPECT_EQ(store.GetIniValue("ok", "k"), "v");
 
-  std::string huge = "[big]\r\n" + std::string(10 * 1024 * 1024, 'x') + "\r\nk=v\r\n";
-  writeFile("Tarvix.ini", huge);
+  const std::string head = "[big]\r\n";
+  const std::string tail = "\r\nk=v\r\n";
+  writeFile("Tarvix.ini", head + std::string(1024 * 1024 - head.size() - tail.size(), 'x') + tail);
   store.LoadIniFile();
   EXPECT_EQ(store.GetIniKeyCount("big"), 1);
   EXPECT_EQ(store.GetIniValue("big", "k"), "v");
+  EXPECT_TRUE(platform.MessageBoxes.empty());
+
+  writeFile("Tarvix.ini", head + std::string(1024 * 1024 + 1 - head.size() - tail.size(), 'x') + tail);
+  store.LoadIniFile();
+  EXPECT_EQ(store.FindIniSection("big"), -1);
+  ASSERT_EQ(platform.MessageBoxes.size(), 1u);
+  EXPECT_NE(platform.MessageBoxes[0].Text.find("Tarvix.ini could not be read: it is larger than 1 MiB"),
+            std::string::npos);
 }
 
 TEST_F(IniStoreTest, FailedSaveKeepsTheOldFileAndTheStoreUnsaved) {

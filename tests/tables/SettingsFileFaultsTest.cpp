@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -69,6 +71,31 @@ TEST_F(SettingsFileFaultsTest, AnUnreadableSettingsFileIsNeverReplacedByTheDefau
   });
   fs::permissions(platform.Directory / "Tarvix.ini", fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(readFile(), learned);
+}
+
+// A file of a size no settings reach (one of 1 GB held the window back a minute and took 2 GB of memory) is refused
+// unread, and Quit's saves leave it alone.
+TEST_F(SettingsFileFaultsTest, AFileFarTooLargeForSettingsIsRefusedAndLeftAlone) {
+  const std::string learned = "[Comms]\r\nCALPort=1\r\nDPMPort=2\r\nSwitch=0\r\n";
+  writeFile("Tarvix.ini", learned);
+  const std::uintmax_t size = std::uintmax_t{64} << 20;
+  fs::resize_file(platform.Directory / "Tarvix.ini", size);  // sparse: no disk is used
+  Tables& t = start();
+  EXPECT_EQ(onlyBox(), "The settings file Tarvix.ini could not be read: it is larger than 1 MiB, far more than any "
+                       "settings take.\r\nThe program runs on the default settings and does not save over that file.");
+  EXPECT_EQ(t.Comms.CalPort, 2);
+  EXPECT_EQ(t.Settings.SFNames[0], "kpz1.dpm");
+  {
+    const IniStore::SaveAction quit(t.Ini);
+    t.CalibWords.SaveGains();
+    t.CalibWords.SaveCalibValues();
+  }
+  EXPECT_EQ(platform.MessageBoxes.size(), 1u);
+  EXPECT_EQ(fs::file_size(platform.Directory / "Tarvix.ini"), size);
+  std::ifstream in(platform.Directory / "Tarvix.ini", std::ios::binary);
+  std::string head(learned.size(), '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  EXPECT_EQ(head, learned);
 }
 
 // An empty file where settings were saved (a save killed halfway used to leave one) means every learned value is

@@ -214,14 +214,16 @@ TEST_F(SettingsSectionsTest, DataFileNamesImportedFromTheOlderFile) {
 TEST_F(SettingsSectionsTest, UnreadableDataFileNamesAreNotRemembered) {
   Tables& t = start();
   t.Settings.SFNames[0] = "/bench/kpz1,new.dpm";
-  t.Settings.SFNames[1] = "\"quoted\".dpm";
+  t.Settings.SFNames[1] = "/bench/kpz2.dpm ";
   t.Settings.SFNames[2] = "line\r\n[Comms]\r\nCALPort=0";
   t.Settings.SFNames[3] = "/bench/tc.dpm";
+  t.Settings.SFNames[5] = "\"quoted\".dpm";
   t.Settings.SaveSFNames();
   EXPECT_EQ(section("SFNames"),
-            "[SFNames]\r\nDC=kpz1.dpm\r\nAC=kpz2_1.dpm\r\nLC=kpz3.dpm\r\nTC=/bench/tc.dpm\r\nAC2=kpz2_2V.dpm\r\n"
+            "[SFNames]\r\nDC=kpz1.dpm\r\nAC=kpz2_1.dpm\r\nLC=kpz3.dpm\r\nTC=/bench/tc.dpm\r\nAC2=\"quoted\".dpm\r\n"
             "AC3=kpz2_3W.dpm\r\nTemp=kpz4.dpm\r\nRTD=kpzRTD.dpm\r\n");
   EXPECT_EQ(t.Settings.SFNames[0], "/bench/kpz1,new.dpm");
+  EXPECT_EQ(start().Settings.SFNames[5], "\"quoted\".dpm") << "a double quote reads back from the bare line";
 
   // Imported from an older file with nothing remembered before: the type keeps its default next time.
   std::filesystem::remove(platform.Directory / "Tarvix.ini");

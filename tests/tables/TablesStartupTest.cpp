@@ -103,7 +103,7 @@ TEST_F(TablesStartupTest, DamagedSettingsFilesGiveDefaultsOrTheUsableValues) {
   } cases[] = {
       {"binary garbage", garbage},
       {"truncated mid-line", "[Comms]\r\nCALPort=0\r\nDPMPort=1\r\nSwi"},
-      {"ten megabytes", "[Ratio]\r\n" + std::string(10 * 1024 * 1024, '=') + "\r\n"},
+      {"a megabyte, the most read", "[Ratio]\r\n" + std::string(1024 * 1024 - 11, '=') + "\r\n"},
       {"lines without equals", "[Comms]\r\nCALPort 0\r\nDPMPort\r\n[Ratio]\r\nDCRange\r\n"},
       {"empty file", ""},
   };
