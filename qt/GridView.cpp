@@ -142,17 +142,21 @@ void GridView::paintEvent(QPaintEvent*) {
   p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+void GridView::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  QWidget::mousePressEvent(event);
+}
+
+// A click is a press and a release here: the release of a press that went elsewhere (a double click whose second
+// press was kept from this grid) chooses nothing.
 void GridView::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
-  if (std::exchange(secondPress_, false) || event->button() != Qt::LeftButton || !gate_.Open()) return;
+  if (!std::exchange(pressed_, false) || event->button() != Qt::LeftButton || !gate_.Open()) return;
   if (auto cell = CellAt(event->position().toPoint())) grid_.UserClickCell(cell->row, cell->col);
 }
 
-// A double click chooses a row once, as a single click does.
-void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
-  secondPress_ = true;
-  event->accept();
-}
+// A double click chooses a row once, as a single click does: its second press is no new press.
+void GridView::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void GridView::wheelEvent(QWheelEvent* event) {
   const int steps = event->angleDelta().y() / 120;

@@ -32,6 +32,7 @@ class GridView : public QWidget, public MirrorWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
@@ -49,7 +50,7 @@ class GridView : public QWidget, public MirrorWidget {
   forms::FlexGrid& grid_;
   InputGate& gate_;
   QScrollBar* bar_;
-  bool secondPress_ = false;  // the press was the second of a double click
+  bool pressed_ = false;  // the left button went down here and has not come up
 };
 
 }  // namespace tarvix::qt

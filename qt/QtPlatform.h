@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/Platform.h"
+#include "qt/DoubleClickGuard.h"
 #include "qt/FormBinder.h"
 #include "qt/QtPrinter.h"
 
@@ -54,6 +55,7 @@ class QtPlatform : public Platform {
   // The first form shown as a window of its own (ShowForm) that still exists.
   const forms::Form* mainForm_ = nullptr;
   QtPrinter printer_;
+  DoubleClickGuard doubleClicks_;
 };
 
 }  // namespace tarvix::qt

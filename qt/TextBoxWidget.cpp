@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <utility>
 
 #include "qt/QtConvert.h"
 #include "qt/UserFocus.h"
@@ -136,9 +137,17 @@ void TextBoxWidget::focusInEvent(QFocusEvent* event) {
   passUserFocus(*event, box_, gate_);
 }
 
+void TextBoxWidget::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  QLineEdit::mousePressEvent(event);
+}
+
+// A click is a press and a release on the box: the release of a press that went elsewhere (a double click whose
+// second press was kept from this box) is none, and a double click on the box is one click.
 void TextBoxWidget::mouseReleaseEvent(QMouseEvent* event) {
   QLineEdit::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && gate_.Open()) {
+  if (std::exchange(pressed_, false) && event->button() == Qt::LeftButton &&
+      rect().contains(event->position().toPoint()) && gate_.Open()) {
     box_.UserClick();
   }
 }

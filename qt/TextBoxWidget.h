@@ -20,6 +20,7 @@ class TextBoxWidget : public QLineEdit, public MirrorWidget {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
@@ -31,6 +32,7 @@ class TextBoxWidget : public QLineEdit, public MirrorWidget {
 
   forms::TextBox& box_;
   InputGate& gate_;
+  bool pressed_ = false;  // the left button went down here and has not come up
 };
 
 }  // namespace tarvix::qt

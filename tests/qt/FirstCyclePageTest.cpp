@@ -1,3 +1,4 @@
+#include "qt/QtConvert.h"
 #include "tests/qt/ProgramWindowFixture.h"
 
 namespace tarvix::qt {
@@ -27,6 +28,24 @@ TEST_F(FirstCyclePageTest, FirstCycleRunsToMAndBInTheMeter) {
 
   QTest::mouseClick(widget(page.cmdDone), Qt::LeftButton);
   EXPECT_EQ(main.CurrentButton, 2);
+}
+
+// Init NVM's Done and First Cycle's overlap: a double click on the first leaves First Cycle waiting for its Ready,
+// its own Done untouched under the pointer.
+TEST_F(FirstCyclePageTest, DoubleClickOnInitNvmsDoneLeavesFirstCycleWaiting) {
+  ConnectSimulated(0x0001);
+  NvmInitPage& init = program.nvmInit();
+  QTest::mouseClick(widget(main.cmdCalib(0)), Qt::LeftButton);  // "Init NVM"
+  QTest::mouseClick(widget(init.cmdInitStartRetry), Qt::LeftButton);
+  ASSERT_TRUE(init.cmdDone.Enabled());
+  QWidget* window = binder().Window();
+  const QPoint pointer = widget(init.cmdDone)->mapTo(window, QPoint(toPixels(init.cmdDone.Width()) - 5, 15));
+
+  QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, pointer);
+  EXPECT_EQ(main.CurrentButton, 1);
+  EXPECT_EQ(window->childAt(pointer), widget(page.cmdDone));
+  EXPECT_TRUE(page.cmdDone.Enabled());
+  EXPECT_TRUE(widget(page.cmdFCReady)->hasFocus());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QTabBar>
 #include <QWindow>
 
+#include "platform/forms/CheckBox.h"
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/FlexGrid.h"
@@ -369,6 +370,87 @@ TEST_F(FormBinderTest, DoubleClickOnALabelIsOneClick) {
   label.Click = [&] { events.push_back("click"); };
   doubleClick(show().Window(), QPoint(toPixels(2000), toPixels(1600)));
   EXPECT_EQ(events, std::vector<std::string>{"click"});
+}
+
+// A click that brings up the next page (Init NVM's Done, then First Cycle's) or puts the next step's button under the
+// pointer must not hand it the second press of a double click: the operator aimed that at what was there before.
+// A button that stays takes both clicks, as two quick clicks on a digit do. The window system's own double click.
+TEST_F(FormBinderTest, SecondPressOfADoubleClickActsOnlyWhereTheFirstWent) {
+  enum class Next { Stays, Button, PageButton, CheckBox, TextBox, Grid };
+  struct Case {
+    const char* name;
+    Next next;
+  };
+  const Case cases[] = {
+      {"the button stays", Next::Stays},
+      {"a button in its place", Next::Button},
+      {"the next page's button in its place", Next::PageButton},
+      {"a check box in its place", Next::CheckBox},
+      {"a text box in its place", Next::TextBox},
+      {"a grid row in its place", Next::Grid},
+  };
+  QWindow* window = show().Window()->windowHandle();
+  forms::Twips top = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    const std::string n = std::to_string(top);
+    // Two pages at the same place, each a frame; A on the first, and what A's click shows at A's place.
+    auto& pageA = form.Add<forms::Frame>("fraA" + n);
+    auto& pageB = form.Add<forms::Frame>("fraB" + n);
+    for (forms::Frame* page : {&pageA, &pageB}) page->Move(150, top, 5700, 700);
+    pageB.setVisible(false);
+    auto& a = form.Add<forms::CommandButton>("cmdA" + n, &pageA);
+    forms::Control* b = &a;
+    forms::Control* container = c.next == Next::PageButton ? &pageB : &pageA;
+    switch (c.next) {
+      case Next::Stays:
+        break;
+      case Next::Button:
+      case Next::PageButton:
+        b = &form.Add<forms::CommandButton>("cmdB" + n, container);
+        break;
+      case Next::CheckBox:
+        b = &form.Add<forms::CheckBox>("chkB" + n, container);
+        break;
+      case Next::TextBox:
+        b = &form.Add<forms::TextBox>("txtB" + n, container);
+        break;
+      case Next::Grid: {
+        auto& grid = form.Add<forms::FlexGrid>("msgB" + n, container);
+        grid.setFormatString("^Range|^Gain;|4-20 mA");
+        grid.setColWidth(0, 1500);
+        grid.setColWidth(1, 3900);
+        grid.setRowHeight(0, 150);
+        b = &grid;
+        break;
+      }
+    }
+    a.Move(150, 150, 5400, 450);
+    b->Move(150, 150, 5400, 450);
+    if (b != &a) b->setVisible(c.next == Next::PageButton);
+    a.Click = [&] {
+      events.push_back("click A");
+      if (b == &a) return;
+      a.setVisible(false);
+      b->setVisible(true);
+      pageA.setVisible(c.next != Next::PageButton);
+      pageB.setVisible(c.next == Next::PageButton);
+    };
+    if (b != &a) b->Click = [&] { events.push_back("click B"); };
+    const QPoint pointer(toPixels(150 + 150 + 4000), toPixels(top + 150 + 300));
+    if (c.next == Next::Grid) {
+      auto cell = static_cast<GridView&>(widget(*b)).CellAt(widget(*b).mapFrom(show().Window(), pointer));
+      ASSERT_TRUE(cell && cell->row == 1 && cell->col == 1);
+    }
+
+    QTest::mouseDClick(window, Qt::LeftButton, {}, pointer);
+    const bool stays = c.next == Next::Stays;
+    EXPECT_EQ(events, std::vector<std::string>(stays ? 2 : 1, "click A"));
+    QTest::mouseClick(window, Qt::LeftButton, {}, pointer);  // what is there now takes a click of its own
+    EXPECT_EQ(events.back(), stays ? "click A" : "click B");
+    top += 730;
+  }
 }
 
 TEST_F(FormBinderTest, ImageShowsItsNumberedPictureWhenThereIsOne) {
