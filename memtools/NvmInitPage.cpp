@@ -130,22 +130,26 @@ void NvmInitPage::setButtons(bool start, bool cancel, bool done) {
   cmdDone.setEnabled(done);
 }
 
-// As many addresses as the status band holds, then "...": a meter that takes nothing fails every word, and the
-// whole list would run off the page and under the buttons. Two lines are all the band's height has room for.
+// Every address when the list fits the status band; otherwise as many as fit together with "...": a meter that takes
+// nothing fails every word, and the whole list would run off the page and under the buttons. Two lines are all the
+// band's height has room for.
 std::string NvmInitPage::failureText(const std::vector<int>& words) const {
   const auto fits = [this](const std::string& line) {
     return main_.Form().Measurer().MeasureText(lblInitStatus.Font(), line).Width <= kStatusBandWidth - 2 * kBoxMargin;
   };
-  std::string line = std::to_string(words.size()) + (words.size() == 1 ? " word" : " words") + " would not verify:";
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    std::string longer = line + " " + text::HexDigits(words[i], 2);
-    if (!fits(i + 1 == words.size() ? longer : longer + " ...")) {
-      line += " ...";
-      break;
-    }
+  const std::string head =
+      std::to_string(words.size()) + (words.size() == 1 ? " word" : " words") + " would not verify:";
+  std::string whole = head;
+  for (int word : words) whole += " " + text::HexDigits(word, 2);
+  if (fits(whole)) return std::string(kFailedText) + "\r\n" + whole;
+
+  std::string line = head;
+  for (int word : words) {
+    std::string longer = line + " " + text::HexDigits(word, 2);
+    if (!fits(longer + " ...")) break;
     line = std::move(longer);
   }
-  return std::string(kFailedText) + "\r\n" + line;
+  return std::string(kFailedText) + "\r\n" + line + " ...";
 }
 
 // Centred left of the buttons, on a box fitted around it.

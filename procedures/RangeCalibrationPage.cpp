@@ -175,6 +175,7 @@ void RangeCalibrationPage::lockPage() {
 
 void RangeCalibrationPage::ShowRangeCalMessage(int state) {
   if (state < 0 || state >= static_cast<int>(std::size(kMessages))) return;
+  shownMessage_ = state;
   const MessageStyle& message = kMessages[state];
   std::string text = message.text;
   if (state == NoReadingMessage) text.insert(0, meter_.NoReadingText());
@@ -226,6 +227,9 @@ void RangeCalibrationPage::cmdRepeat_Click() {
   cmdRepeat.setEnabled(false);
   cmdAccept.setEnabled(false);
   cmdStopReset.setCaption(kStop);
+  // The notice asked for Repeat, which is now greyed: the trial it starts has its own instruction. A clamped word
+  // stays reported until a later trial is not clamped.
+  if (shownMessage_ != ClampedMessage) ShowRangeCalMessage(StopMessage);
   RepeatRequested = true;
   range_.StopReadingLoop();
 }

@@ -132,6 +132,7 @@ class RangeCalibrationPage {
   RangeMeasurement& range_;
 
   Phase phase_ = Phase::Idle;
+  int shownMessage_ = SetJumpersMessage;  // the instruction box's state
   // The last reading at the test point (0) and at its negative (1), and the polarity the calibrator is at.
   std::array<std::string, 2> readings_;
   int polarity_ = 0;

@@ -79,10 +79,11 @@ void RangeCalibrationPage::runTrial(bool& first) {
   const int result = measureTrial(row, first);
   if (result == Cancelled || cancelled()) return;
   if (result != 0) {
-    // Nothing was computed from what failed; the input goes to standby until a trial applies it again.
-    ShowRangeCalMessage(result);
+    // Nothing was computed from what failed; the input goes to standby until a trial applies it again. The notice
+    // asks for Repeat, so it waits until the standby is over and Repeat is offered.
     removeOutput();
     if (cancelled()) return;
+    ShowRangeCalMessage(result);
   } else if (!range_.RangeCalWordClipped) {
     ShowRangeCalMessage(RepeatMessage);
   }

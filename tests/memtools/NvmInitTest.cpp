@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -127,15 +128,34 @@ TEST_F(NvmInitTest, WordsThatWillNotTakeAreReportedAfterTheLastPassAndRetrySucce
   EXPECT_EQ(page.cmdInitStartRetry.Caption(), "Start");
 }
 
-// Every word fails: the list holds as many addresses as the status band, and the box stays left of the buttons.
-TEST_F(NvmInitTest, SilentMeterListsTheWordsThatFitTheStatusBand) {
+// The failure list names every word when all of them fit the status band, otherwise as many as fit together with
+// "..."; the box stays left of the buttons.
+TEST_F(NvmInitTest, FailureListFitsTheStatusBand) {
+  struct Row {
+    std::vector<int> worn;  // none: a silent meter, every word fails
+    const char* list;
+  };
+  const Row rows[] = {
+      {{0x75, 0x38, 0x37, 0x36, 0x35}, "5 words would not verify: 75 38 37 36 35"},  // the band's whole width
+      {{0x75, 0x38, 0x37, 0x36, 0x35, 0x34}, "6 words would not verify: 75 38 37 ..."},
+      {{}, "58 words would not verify: 75 38 37 ..."},
+  };
   ConnectEmulated(0x0001);
   StartInit();
-  meter.Silent = true;
-  ASSERT_TRUE(page.cmdInitStartRetry.UserClick());
-  EXPECT_EQ(Status(), std::string(kFailedText) + "\r\n58 words would not verify: 75 38 37 ...");
-  EXPECT_GE(page.shpInitStatus.Left(), 0);
-  EXPECT_LE(page.shpInitStatus.Left() + page.shpInitStatus.Width(), page.cmdInitStartRetry.Left());
+  const auto written = [&](int address) {
+    const auto at = static_cast<std::size_t>(0x38 - address) * 4;
+    return address == 0x75 ? 0u : *text::ParseHex(page.InitTargetImage.substr(at, 4));
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.list);
+    for (int address : row.worn) meter.SetWord(address, static_cast<std::uint16_t>(~written(address)));
+    meter.WornWord = [&row](int address) { return std::ranges::find(row.worn, address) != row.worn.end(); };
+    meter.Silent = row.worn.empty();
+    ASSERT_TRUE(page.cmdInitStartRetry.UserClick());
+    EXPECT_EQ(Status(), std::string(kFailedText) + "\r\n" + row.list);
+    EXPECT_GE(page.shpInitStatus.Left(), 0);
+    EXPECT_LE(page.shpInitStatus.Left() + page.shpInitStatus.Width(), page.cmdInitStartRetry.Left());
+  }
 }
 
 TEST_F(NvmInitTest, CancelEndsAFailingLoopAfterThePassUnderWay) {

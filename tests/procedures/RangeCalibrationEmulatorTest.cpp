@@ -195,6 +195,7 @@ TEST_F(RangeCalibrationEmulatorTest, ClampedWordIsReportedUntilATrialFits) {
     first = RowCells(1);
     note();
     page.cmdRepeat.UserClick();
+    note();  // the clamp stays reported while the next trial runs
   });
   WhenLive(2, [&] {
     note();
@@ -210,7 +211,10 @@ TEST_F(RangeCalibrationEmulatorTest, ClampedWordIsReportedUntilATrialFits) {
   EXPECT_EQ(first, (Cells{"1", "72000", "7259", "8948", "FFFF", "8093", "-63907"}));
   EXPECT_EQ(third, (Cells{"3", "72000", "80928", "FFFF", "80E8", "72000", "0"}));
   EXPECT_EQ(messages, (std::vector<std::pair<std::string, forms::Colour>>{
-                          {kClampedText, colours::Red}, {kClampedText, colours::Red}, {kRepeatText, colours::Cyan}}));
+                          {kClampedText, colours::Red},
+                          {kClampedText, colours::Red},
+                          {kClampedText, colours::Red},
+                          {kRepeatText, colours::Cyan}}));
   EXPECT_EQ(WordWrites(0x20), (Lines{"W120FFFF", "W120FFFF", "W12080E8"}));
   EXPECT_EQ(OutputCommands(), (Lines{"OUT 1.8 V, 300 Hz ; OPER", "OUT 1 mV ; STBY"}));
 }

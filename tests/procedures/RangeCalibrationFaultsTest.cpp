@@ -142,6 +142,46 @@ TEST_F(RangeCalibrationFaultsTest, ACalibratorDroppingOutAtTheTurnoverShowsNoErr
   EXPECT_EQ(row, (Cells{"1", "+80000\r\n-80000", "+80664\r\n-80644", "8948", "80E7", "\r\n-79990", "", ""}));
 }
 
+// The notice and the buttons agree at every moment, looked at after every event pass: while a trial runs its notice
+// is the trial's own, and a notice that asks for Repeat is up only while Repeat can be clicked. The calibrator
+// refuses the first output, then takes it; a good trial is repeated once more and accepted.
+TEST_F(RangeCalibrationFaultsTest, ANoticeAsksForRepeatOnlyWhileRepeatIsOffered) {
+  ConnectEmulated(0x0001);
+  FollowCalibrator(0x20, 2.0, 33000);
+  StartStep(4);
+  calibrator.OperateFault = true;
+  bool accepted = false;
+  Lines disagreements;
+  platform.EveryPass = [&] {
+    if (accepted) return;  // Accept locks the whole page while it tidies up
+    const bool trialRuns = page.cmdStopReset.Caption() == "Stop" && page.cmdStopReset.Enabled();
+    const bool asksForRepeat = Instruction().find("\"Repeat\"") != std::string::npos;
+    const bool disagree = (trialRuns && Instruction() != kStopText) || (asksForRepeat && !page.cmdRepeat.Enabled());
+    if (disagree && (disagreements.empty() || disagreements.back() != Instruction())) {
+      disagreements.push_back(Instruction());
+    }
+  };
+  Lines notices;
+  WhenFailed(1, [&] {
+    notices.push_back(Instruction());
+    calibrator.OperateFault = false;
+    EXPECT_TRUE(page.cmdRepeat.UserClick());
+  });
+  WhenLive(2, [&] {
+    notices.push_back(Instruction());
+    EXPECT_TRUE(page.cmdRepeat.UserClick());
+  });
+  WhenLive(3, [&] {
+    accepted = true;
+    EXPECT_TRUE(page.cmdAccept.UserClick());
+  });
+  page.cmdReady.UserClick();
+  platform.EveryPass = nullptr;
+  EXPECT_EQ(notices, (Lines{kCalibratorText, kRepeatText}));
+  EXPECT_EQ(disagreements, Lines{});
+  EXPECT_EQ(main.CurrentButton, 5);  // accepted
+}
+
 TEST_F(RangeCalibrationFaultsTest, AnUnreadableWordIsReadAgainBeforeTheNextTrial) {
   ConnectEmulated(0x0001);
   FollowCalibrator(0x1F, 0.2, 30000);
