@@ -14,7 +14,8 @@ class OutputPanel {
   // A change to this output is on its way and not yet confirmed: whichever is live now, the old output or the new,
   // the panel must not understate it.
   virtual void ShowCalOutputPending(double value, const std::string& units) = 0;
-  // The calibrator did not confirm its output: it may still be live, and nothing on the panel may say SAFE.
+  // The calibrator did not confirm its output: any setting sent since its last confirmation may still be live, so
+  // the panel keeps the highest hazard of them and never says SAFE.
   virtual void ShowCalOutputUnknown() = 0;
   // The V/A output switch label `lblSwitch`.
   virtual void SetSwitchLabelCaption(const std::string& caption) = 0;

@@ -68,7 +68,8 @@ void frmTarvix::ShowCalOutput(double value, const std::string& units) {
 }
 
 // Until the calibrator confirms the change, either output may be the live one: the higher hazard stands, and
-// nothing unconfirmed is SAFE.
+// nothing unconfirmed is SAFE. Only a confirmed output lowers the flag, so between confirmations it holds the highest
+// level of every setting sent.
 void frmTarvix::ShowCalOutputPending(double value, const std::string& units) {
   showCalOutputAt(value, units, std::max({SafetyLevel, SafetyLevelOf(value, units), Warning}));
 }
@@ -79,9 +80,10 @@ void frmTarvix::showCalOutputAt(double value, const std::string& units, int leve
   lblAssumed.setVisible(!tables_.Comms.AutomaticMode && lblCalOut.Visible());
 }
 
+// Any setting sent since the last confirmation may be the live one: 660 V never confirmed off is still DANGER.
 void frmTarvix::ShowCalOutputUnknown() {
   lblOutput.setCaption(std::string(kUnknownOutput));
-  ShowSafetyFlag(Warning);
+  ShowSafetyFlag(std::max(SafetyLevel, Warning));
 }
 
 void frmTarvix::SetSwitchLabelCaption(const std::string& caption) { lblSwitch.setCaption(caption); }

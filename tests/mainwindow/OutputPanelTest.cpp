@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "mainwindow/frmTarvix.h"
 #include "tests/support/ConnectedProgram.h"
 
@@ -62,39 +66,67 @@ TEST(OutputPanelTest, AnUnconfirmedStandbyShowsTheOutputAsUnknownInTheWarningCol
 }
 
 // While a change waits for its confirmation the requested setting is shown at the higher hazard of the old output
-// and the new, and never SAFE; the confirmation then shows the output at its own level.
-TEST(OutputPanelTest, AChangeNotYetConfirmedShowsTheHigherHazardAndNeverSafe) {
+// and the new, and never SAFE; a change never confirmed leaves "Unknown" at the highest level of every setting sent
+// since the last confirmation, which alone shows the output at its own level.
+TEST(OutputPanelTest, AnUnconfirmedChangeShowsTheHighestHazardSinceTheLastConfirmation) {
+  enum Call { Confirmed, Pending, Unknown };
+  struct Step {
+    Call call;
+    double value;
+    const char* units;
+    const char* shown;  // caption and flag after the call
+  };
   struct Case {
     const char* name;
-    double before;
-    const char* beforeUnits;
-    double requested;
-    const char* requestedUnits;
-    const char* text;
-    const char* flag;
+    std::vector<Step> steps;
   } cases[] = {
-      {"safe to 660 V", 0, "V", 660, "V", "660.0 V", "DANGER"},
-      {"660 V to safe", 660, "V", 0, "V", "0.0 V", "DANGER"},
-      {"safe to safe", 0, "V", 0, "V", "0.0 V", "WARNING"},
-      {"millivolts to a resistance", 0.2, "V", 20, "KOHM", "20.0 kOhm", "WARNING"},
-      {"20 V to 2 V", 20, "V", 2, "V", "2.0 V", "DANGER"},
+      {"safe to 660 V", {{Confirmed, 0, "V", "0.0 V SAFE"}, {Pending, 660, "V", "660.0 V DANGER"},
+                         {Confirmed, 660, "V", "660.0 V DANGER"}}},
+      {"660 V to safe", {{Confirmed, 660, "V", "660.0 V DANGER"}, {Pending, 0, "V", "0.0 V DANGER"},
+                         {Confirmed, 0, "V", "0.0 V SAFE"}}},
+      {"safe to safe", {{Confirmed, 0, "V", "0.0 V SAFE"}, {Pending, 0, "V", "0.0 V WARNING"},
+                        {Confirmed, 0, "V", "0.0 V SAFE"}}},
+      {"millivolts to a resistance", {{Confirmed, 0.2, "V", "200.0 mV WARNING"},
+                                      {Pending, 20, "KOHM", "20.0 kOhm WARNING"},
+                                      {Confirmed, 20, "KOHM", "20.0 kOhm SAFE"}}},
+      {"20 V to 2 V", {{Confirmed, 20, "V", "20.0 V DANGER"}, {Pending, 2, "V", "2.0 V DANGER"},
+                       {Confirmed, 2, "V", "2.0 V WARNING"}}},
+      {"660 V never confirmed, then a standby confirmed",
+       {{Confirmed, 0, "V", "0.0 V SAFE"}, {Pending, 660, "V", "660.0 V DANGER"}, {Unknown, 0, "", "Unknown DANGER"},
+        {Pending, 0, "V", "0.0 V DANGER"}, {Unknown, 0, "", "Unknown DANGER"}, {Pending, 0, "V", "0.0 V DANGER"},
+        {Confirmed, 0, "V", "0.0 V SAFE"}}},
+      {"660 V never confirmed, then 2 V confirmed",
+       {{Confirmed, 0, "V", "0.0 V SAFE"}, {Pending, 660, "V", "660.0 V DANGER"}, {Unknown, 0, "", "Unknown DANGER"},
+        {Pending, 2, "V", "2.0 V DANGER"}, {Confirmed, 2, "V", "2.0 V WARNING"}, {Unknown, 0, "", "Unknown WARNING"}}},
+      {"a standby from 660 V never confirmed", {{Confirmed, 660, "V", "660.0 V DANGER"},
+                                                {Pending, 0, "V", "0.0 V DANGER"}, {Unknown, 0, "", "Unknown DANGER"}}},
+      {"10 V never confirmed", {{Confirmed, 0, "V", "0.0 V SAFE"}, {Pending, 10, "V", "10.0 V WARNING"},
+                                {Unknown, 0, "", "Unknown WARNING"}, {Pending, 0, "V", "0.0 V WARNING"},
+                                {Confirmed, 0, "V", "0.0 V SAFE"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing::ProgramWithInstruments p;
-    p.main.ShowCalOutput(c.before, c.beforeUnits);
-    p.main.ShowCalOutputPending(c.requested, c.requestedUnits);
-    EXPECT_EQ(p.main.lblOutput.Caption(), c.text);
-    EXPECT_EQ(p.main.lblFlag.Caption(), c.flag);
-    p.main.ShowCalOutput(c.requested, c.requestedUnits);
-    const char* levels[] = {"SAFE", "WARNING", "DANGER"};
-    EXPECT_EQ(p.main.lblFlag.Caption(), levels[frmTarvix::SafetyLevelOf(c.requested, c.requestedUnits)]);
+    for (const auto& step : c.steps) {
+      switch (step.call) {
+        case Confirmed:
+          p.main.ShowCalOutput(step.value, step.units);
+          break;
+        case Pending:
+          p.main.ShowCalOutputPending(step.value, step.units);
+          break;
+        case Unknown:
+          p.main.ShowCalOutputUnknown();
+          break;
+      }
+      EXPECT_EQ(p.main.lblOutput.Caption() + " " + p.main.lblFlag.Caption(), step.shown);
+    }
   }
 }
 
 // The calibrator obeys but no longer answers: from the moment 660 V is sent the panel says DANGER, and once the
-// request is given up it says Unknown, never the SAFE of the earlier output.
-TEST(OutputPanelTest, AnOutputTheCalibratorNeverConfirmsIsNeverShownSafe) {
+// request is given up it says Unknown, still DANGER, never the SAFE of the earlier output.
+TEST(OutputPanelTest, AnOutputTheCalibratorNeverConfirmsKeepsItsHazard) {
   testing::ProgramWithInstruments p;
   p.main.cmdEstablish.UserClick();
   ASSERT_TRUE(p.main.CommsEstablished);
@@ -107,14 +139,18 @@ TEST(OutputPanelTest, AnOutputTheCalibratorNeverConfirmsIsNeverShownSafe) {
   p.main.ApplyCalibratorSignal("660 V");
   EXPECT_EQ(flagWhileWaiting, "660.0 V DANGER");
   EXPECT_EQ(p.main.lblOutput.Caption(), "Unknown");
-  EXPECT_EQ(p.main.lblFlag.Caption(), "WARNING");
+  EXPECT_EQ(p.main.lblFlag.Caption(), "DANGER");
 
-  // The line dies at 660 V; a 0 V request then is not confirmed either.
+  // The line dies at 660 V; a 0 V request then is not confirmed either, and 660 V stays on the terminals.
   p.calibratorPort().Vanish("The device is gone");
+  std::set<std::string> shownWhileWaiting;
+  p.platform.EveryPass = [&] { shownWhileWaiting.insert(p.main.lblOutput.Caption() + " " + p.main.lblFlag.Caption()); };
   p.main.ApplyCalibratorSignal("0 V");
+  p.platform.EveryPass = nullptr;
+  EXPECT_EQ(shownWhileWaiting, (std::set<std::string>{"Unknown DANGER", "0.0 V DANGER"}));
   EXPECT_TRUE(p.calibrator.Operating);
   EXPECT_EQ(p.main.lblOutput.Caption(), "Unknown");
-  EXPECT_EQ(p.main.lblFlag.Caption(), "WARNING");
+  EXPECT_EQ(p.main.lblFlag.Caption(), "DANGER");
 }
 
 TEST(OutputPanelTest, ResistanceSettingsAlsoSendFourWireCompensation) {

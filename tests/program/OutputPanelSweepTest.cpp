@@ -1,12 +1,16 @@
 #include "tests/program/OutputPanelSweep.h"
 
 #include <algorithm>
+#include <iterator>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 
 namespace tarvix {
 
 namespace {
+
+constexpr std::string_view kFlags[] = {"SAFE", "WARNING", "DANGER"};
 
 void Inject(Fault fault, testing::ProgramWithInstruments& bench) {
   switch (fault) {
@@ -40,8 +44,8 @@ const char* FaultName(Fault fault) {
   return "";
 }
 
-// Looks at the panel and the emulated calibrator's real output; keeps the first moment the panel said SAFE over a
-// live output.
+// Looks at the panel and the emulated calibrator's real output; keeps the first moment the panel's flag was below
+// the level of that output.
 class PanelWatch {
  public:
   explicit PanelWatch(testing::ProgramWithInstruments& bench) : bench_(bench) {
@@ -51,15 +55,22 @@ class PanelWatch {
   PanelWatch(const PanelWatch&) = delete;
   PanelWatch& operator=(const PanelWatch&) = delete;
 
-  bool OutputLive() const {
+  // The level of what the calibrator really puts out, by the panel's own rule; 0 in standby.
+  int LiveLevel() const {
     const auto& calibrator = bench_.calibrator;
     const auto output = testing::CalibratorEmulator::ParseSetting(calibrator.Setting);
-    return calibrator.Operating && output && frmTarvix::SafetyLevelOf(output->Value, output->Unit) > 0;
+    return calibrator.Operating && output ? frmTarvix::SafetyLevelOf(output->Value, output->Unit) : 0;
   }
+  bool OutputLive() const { return LiveLevel() > 0; }
   void Look() {
-    if (!violation_.empty() || bench_.main.lblFlag.Caption() != "SAFE" || !OutputLive()) return;
+    if (!violation_.empty()) return;
+    const auto& flag = bench_.main.lblFlag.Caption();
+    const auto shown = std::find(std::begin(kFlags), std::end(kFlags), flag) - std::begin(kFlags);
+    const int live = LiveLevel();
+    if (shown >= live) return;
     violation_ = "at " + std::to_string(bench_.platform.Now()) + " ms the panel showed " +
-                 bench_.main.lblOutput.Caption() + " SAFE while the calibrator put out " + bench_.calibrator.Setting;
+                 bench_.main.lblOutput.Caption() + " " + flag + " while the calibrator put out " +
+                 bench_.calibrator.Setting + " (" + std::string(kFlags[live]) + ")";
   }
   const std::string& Violation() const { return violation_; }
 
@@ -112,7 +123,7 @@ int OutputPanelSweepTest::RunOnce(int faultPass) {
 }
 
 // The fault at each pass of the run, or at about 40 passes spread over it when it has more.
-TEST_P(OutputPanelSweepTest, ThePanelNeverSaysSafeOverALiveOutput) {
+TEST_P(OutputPanelSweepTest, ThePanelNeverShowsLessThanTheLiveOutput) {
   const int passes = RunOnce(0);
   ASSERT_GT(passes, 0);
   const int stride = std::max(1, passes / 40);
