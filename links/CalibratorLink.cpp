@@ -90,6 +90,13 @@ LinkResult CalibratorLink::EstablishCalibrator() {
 }
 
 void CalibratorLink::SendCalibratorCommand(std::string_view command) {
+  // A request the operator left sends nothing more: the output stays as the way off's standby left it, and so do
+  // the calibrator's settings the next page finds.
+  if (flags_.RequestAbandoned) return;
+  sendLine(command);
+}
+
+void CalibratorLink::sendLine(std::string_view command) {
   if (flags_.SimulationMode()) {
     Simulator.SimulateCalibratorCommand(std::string(command), CalReplyBuffer);
     return;
@@ -125,11 +132,20 @@ bool CalibratorLink::unansweredTooLong(std::int32_t start) {
   return TickElapsed(start, platform_.Tick()) >= kUnansweredLimitMs;
 }
 
-std::string CalibratorLink::ReceiveCalibratorReply() {
+// A cancel ends the waits for readings and replies, but never the confirmation of a standby already sent: cut short,
+// that standby could only be taken for unknown, and the operator told to switch off an output that is off. Only a
+// way off ends it, whose own standby, confirmed, then stands for it.
+bool CalibratorLink::waitEnded(bool standby) const {
+  return standby ? flags_.RequestAbandoned : flags_.Cancelled();
+}
+
+std::string CalibratorLink::ReceiveCalibratorReply() { return receiveReply(false); }
+
+std::string CalibratorLink::receiveReply(bool standby) {
   if (flags_.SimulationMode()) return CalReplyBuffer;
   ReplyBuffer reply(CalReplyBuffer, kReplyEnd);
   const std::int32_t start = platform_.Tick();
-  while (!flags_.Cancelled()) {
+  while (!waitEnded(standby)) {
     const std::string chunk = ReadCalibratorInput1s();
     if (chunk.empty()) break;
     if (reply.Add(chunk) || unansweredTooLong(start)) break;
@@ -172,13 +188,13 @@ std::string CalibratorLink::QueryCalibratorError() {
   return first;
 }
 
-// The first reply that is not empty, trimmed; "" when cancelled or when none comes within the limit.
-std::string CalibratorLink::receiveOperState() {
+// The first reply that is not empty, trimmed; "" when the wait ended or when none comes within the limit.
+std::string CalibratorLink::receiveOperState(bool standby) {
   const std::int32_t start = platform_.Tick();
-  std::string reply = text::Trim(ReceiveCalibratorReply());
+  std::string reply = text::Trim(receiveReply(standby));
   // The simulator's answer cannot change by reading it again.
-  while (reply.empty() && !flags_.Cancelled() && !flags_.SimulationMode() && !unansweredTooLong(start)) {
-    reply = text::Trim(ReceiveCalibratorReply());
+  while (reply.empty() && !waitEnded(standby) && !flags_.SimulationMode() && !unansweredTooLong(start)) {
+    reply = text::Trim(receiveReply(standby));
   }
   return reply;
 }
@@ -187,6 +203,12 @@ void CalibratorLink::SetCalibratorOutput(const std::string& setting, std::string
   const std::string s = commandArgument(setting);
   // A standby request goes out even after a Stop: cancelling it could leave a live output behind.
   const bool standby = mode == calcmd::Standby;
+  // Left by the operator, a request changes nothing: the output is the way off's standby, in force when confirmed.
+  const auto abandoned = [this, standby] { CalOutputConfirmed = standby && CalOutputSafe; };
+  if (flags_.RequestAbandoned) {
+    abandoned();
+    return;
+  }
   const std::string_view expected = mode == calcmd::Operate ? "1" : "0";
   std::string command(calcmd::Output);
   command.append(" ").append(s).append(calcmd::Separator).append(mode).append(calcmd::Separator).append(calcmd::Wait);
@@ -198,12 +220,11 @@ void CalibratorLink::SetCalibratorOutput(const std::string& setting, std::string
   // only keep the operator waiting for minutes.
   bool silent = false;
   for (int attempt = 0; attempt < kOutputAttempts && !confirmed && !silent; ++attempt) {
-    if (flags_.Cancelled()) {
-      if (!standby || sent) break;
-    } else {
+    if (waitEnded(standby)) break;
+    if (!flags_.Cancelled()) {
       QueryCalibratorError();
       // A way off taken inside the query has put the output to standby: this request's output must not follow it.
-      if (flags_.Cancelled() && !standby && !sent) break;
+      if (waitEnded(standby)) break;
     }
     // From here the output may be live: a standby requested meanwhile (Quit inside a wait) must not be skipped.
     CalOutputSafe = false;
@@ -213,24 +234,29 @@ void CalibratorLink::SetCalibratorOutput(const std::string& setting, std::string
     }
     SendCalibratorCommand(command);
     sent = true;
-    for (int poll = 0; poll < kPollsPerAttempt && !confirmed && !silent && !flags_.Cancelled(); ++poll) {
+    for (int poll = 0; poll < kPollsPerAttempt && !confirmed && !silent && !waitEnded(standby); ++poll) {
       waits_.Delay(kPollIntervalMs);
+      if (waitEnded(standby)) break;  // a cancelled request asks nothing more
       SendCalibratorCommand(calcmd::OperateQuery);
-      const std::string state = receiveOperState();
+      const std::string state = receiveOperState(standby);
       confirmed = state == expected;
-      silent = state.empty() && !flags_.Cancelled();
+      silent = state.empty() && !waitEnded(standby);
     }
   }
-  // Under a cancel nothing more is read. A request never sent left the output as it was, yet the next way off still
-  // sends its standby.
+  // A way off inside this request's waits has sent its standby: nothing more is read.
+  if (flags_.RequestAbandoned) {
+    abandoned();
+    return;
+  }
+  // A request never sent left the output as it was, yet the next way off still sends its standby.
   if (!sent) {
     CalOutputSafe = false;
     return;
   }
-  // A way off inside this request's waits put the output to standby, confirmed and shown: that is the output now.
+  // A standby confirmed and shown inside this request's waits is the output now.
   if (CalOutputSafe) return;
-  if (confirmed && !flags_.Cancelled()) {
-    showOutput(s);
+  if (confirmed && !waitEnded(standby)) {
+    showOutput(s, standby);
   } else {
     // What "OUT?" reports is only a setting: an unconfirmed output may be in force or not, whatever it says.
     confirmed = false;
@@ -240,9 +266,9 @@ void CalibratorLink::SetCalibratorOutput(const std::string& setting, std::string
 }
 
 // Shows what "OUT?" reports; a reply without a number shows the requested setting instead, never a false zero.
-void CalibratorLink::showOutput(const std::string& requested) {
+void CalibratorLink::showOutput(const std::string& requested, bool standby) {
   SendCalibratorCommand(calcmd::OutputQuery);
-  const std::string reply = text::Trim(ReceiveCalibratorReply());
+  const std::string reply = text::Trim(receiveReply(standby));
   if (CalOutputSafe) return;  // a standby confirmed inside the read (a way off) is what the panel shows
   const auto comma = reply.find(',');
   const std::string valueText = text::Trim(std::string_view(reply).substr(0, comma));
@@ -312,8 +338,8 @@ void CalibratorLink::RemoveInputSignal() {
   CalOutputSafe = true;
 }
 
-// A standby the calibrator did not confirm, a cancelled one included, is never taken for safe: the output may still
-// be live, so the operator is told once to switch it off by hand, and the next way off a page sends it again.
+// A standby the calibrator did not confirm is never taken for safe: the output may still be live, so the operator is
+// told once to switch it off by hand, and the next way off a page sends it again.
 void CalibratorLink::settleStandby() {
   if (CalOutputConfirmed) {
     CalOutputSafe = true;

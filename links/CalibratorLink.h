@@ -80,8 +80,12 @@ class CalibratorLink : public MeterPassThrough {
   static std::string commandArgument(std::string_view text);
   bool automatic() const { return comms_.CalPort != 0; }
   bool unansweredTooLong(std::int32_t start);
-  std::string receiveOperState();
-  void showOutput(const std::string& requested);
+  // The meter's frames go through unchecked: the meter link decides what an abandoned request still writes.
+  void sendLine(std::string_view command);
+  bool waitEnded(bool standby) const;
+  std::string receiveReply(bool standby);
+  std::string receiveOperState(bool standby);
+  void showOutput(const std::string& requested, bool standby);
   void settleStandby();
 
   Platform& platform_;

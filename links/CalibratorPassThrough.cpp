@@ -40,21 +40,21 @@ bool blockComplete(const std::string& block, std::size_t& d, std::size_t& n) {
 void CalibratorLink::UutSetPort(const std::string& baud) {
   std::string command(calcmd::UutSet);
   command.append(commandArgument(baud)).append(calcmd::UutSetTail);
-  SendCalibratorCommand(command);
+  sendLine(command);
 }
 
-void CalibratorLink::UutFlush() { SendCalibratorCommand(calcmd::UutFlush); }
+void CalibratorLink::UutFlush() { sendLine(calcmd::UutFlush); }
 
 void CalibratorLink::UutSend(const std::string& frame) {
   std::string length = std::to_string(frame.size());
   if (frame.size() < 10) length.insert(0, "0");
   std::string command(calcmd::UutSend);
   command.append(std::to_string(length.size())).append(length).append(frame);
-  SendCalibratorCommand(command);
+  sendLine(command);
 }
 
 std::string CalibratorLink::UutReceive() {
-  SendCalibratorCommand(calcmd::UutReceive);
+  sendLine(calcmd::UutReceive);
   std::string buffer;
   std::size_t d = 0;
   std::size_t n = 0;

@@ -129,9 +129,9 @@ INSTANTIATE_TEST_SUITE_P(Replies, CalibratorOutputReplyTest, ::testing::ValuesIn
 TEST_F(CalibratorOutputTest, CancelDuringThePollsEndsWithoutDisplayAndLeavesTheOutputUnsafe) {
   establish();
   emulator.OperateLagPolls = 10;
-  platform.After(700, [&] { flags.CancelRequested = true; });
+  platform.After(700, [&] { flags.CancelRequested = true; });  // in the pause before the second poll
   link.ApplyInputSignal("10 V");
-  EXPECT_EQ(emulator.Commands, Lines({"ERR?", "OUT 10 V ; OPER ; *WAI", "OPER?", "OPER?"}));
+  EXPECT_EQ(emulator.Commands, Lines({"ERR?", "OUT 10 V ; OPER ; *WAI", "OPER?"}));
   EXPECT_TRUE(panel.Outputs.empty());
   EXPECT_EQ(panel.UnknownShown, 1);
   EXPECT_FALSE(link.CalOutputSafe);
@@ -148,33 +148,39 @@ TEST_F(CalibratorOutputTest, CancelBeforeAnApplySendsNothing) {
   EXPECT_FALSE(link.CalOutputSafe);
 }
 
-// A cancelled standby is sent but never confirmed: it is unknown, the operator is told once to switch the output
-// off by hand, and the next way off sends it again.
-TEST_F(CalibratorOutputTest, AStandbyIsSentEvenWhenCancelIsSetButNotTakenForSafe) {
-  establish();
-  link.ApplyInputSignal("100 V");
-  emulator.Commands.clear();
-  flags.CancelRequested = true;
-  link.StandbyCalibrator();
-  EXPECT_EQ(emulator.Commands, Lines({"OUT 0 V, 0 Hz ; STBY ; *WAI"}));
-  EXPECT_FALSE(emulator.Operating);
-  EXPECT_EQ(panel.Outputs.size(), 1u);
-  EXPECT_EQ(panel.UnknownShown, 1);
-  EXPECT_FALSE(link.CalOutputSafe);
-  ASSERT_EQ(platform.MessageBoxes.size(), 1u);
-  EXPECT_EQ(platform.MessageBoxes[0].Title, "Calibrator Output");
-
-  link.StandbyCalibrator();
-  EXPECT_EQ(emulator.Commands, Lines({"OUT 0 V, 0 Hz ; STBY ; *WAI", "OUT 0 V, 0 Hz ; STBY ; *WAI"}));
-  EXPECT_EQ(platform.MessageBoxes.size(), 1u);
-
-  flags.CancelRequested = false;
-  link.StandbyCalibrator();
-  EXPECT_TRUE(link.CalOutputSafe);
-  EXPECT_DOUBLE_EQ(panel.Outputs.back().Value, 0);
+// A cancel ends the waits for readings, never the confirmation of a standby: set before the standby (a Stop) or
+// arriving during its polls (a Quit held by a write sequence), the standby is polled on until the calibrator
+// confirms it, and is shown as the safe output it is.
+TEST_F(CalibratorOutputTest, AStandbyIsConfirmedWhateverTheCancel) {
+  const std::int64_t cancelAfterMs[] = {-1, 0, 700};  // -1: set before the standby
+  for (const std::int64_t at : cancelAfterMs) {
+    SCOPED_TRACE(at);
+    flags.CancelRequested = false;
+    establish();
+    emulator.OperateLagPolls = 0;
+    link.ApplyInputSignal("100 V");
+    emulator.Commands.clear();
+    emulator.OperateLagPolls = 2;
+    if (at < 0) {
+      flags.CancelRequested = true;
+    } else {
+      platform.After(at, [&] { flags.CancelRequested = true; });
+    }
+    link.StandbyCalibrator();
+    const Lines queries = at < 0 ? Lines() : Lines({"ERR?"});
+    Lines expected = queries;
+    expected.insert(expected.end(), {"OUT 0 V, 0 Hz ; STBY ; *WAI", "OPER?", "OPER?", "OPER?", "OUT?"});
+    EXPECT_EQ(emulator.Commands, expected);
+    EXPECT_FALSE(emulator.Operating);
+    EXPECT_TRUE(link.CalOutputSafe);
+    EXPECT_TRUE(link.CalOutputConfirmed);
+    EXPECT_DOUBLE_EQ(panel.Outputs.back().Value, 0);
+    EXPECT_TRUE(platform.MessageBoxes.empty());
+  }
 }
 
-// Stop, then Quit while the apply still polls: Quit's standby runs inside the apply's wait.
+// Stop, then Quit while the apply still polls: Quit's standby runs inside the apply's wait, is confirmed in spite of
+// the Stop, and the apply asks nothing after it.
 TEST_F(CalibratorOutputTest, QuitInsideAnApplyAfterStopPutsTheOutputToStandby) {
   establish();
   emulator.OperateLagPolls = 10;
@@ -186,10 +192,66 @@ TEST_F(CalibratorOutputTest, QuitInsideAnApplyAfterStopPutsTheOutputToStandby) {
     safeAfterQuit = link.CalOutputSafe;
   });
   link.ApplyInputSignal("100 V");
-  EXPECT_EQ(emulator.Commands, Lines({"ERR?", "OUT 100 V ; OPER ; *WAI", "OPER?", "OUT 0 V, 0 Hz ; STBY ; *WAI",
-                                      "LOCAL", "OPER?"}));
+  // The lag still reports the output on for ten polls: two attempts of five, then the third is confirmed.
+  Lines expected = {"ERR?", "OUT 100 V ; OPER ; *WAI", "OPER?"};
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    expected.emplace_back("OUT 0 V, 0 Hz ; STBY ; *WAI");
+    expected.insert(expected.end(), 5, "OPER?");
+  }
+  expected.insert(expected.end(), {"OUT 0 V, 0 Hz ; STBY ; *WAI", "OPER?", "OUT?", "LOCAL"});
+  EXPECT_EQ(emulator.Commands, expected);
   EXPECT_FALSE(emulator.Operating);
-  EXPECT_FALSE(safeAfterQuit);  // cancelled, so never confirmed
+  EXPECT_TRUE(safeAfterQuit);
+  EXPECT_TRUE(platform.MessageBoxes.empty());
+}
+
+// A request the operator left (a way off inside its waits has sent and confirmed its own standby) sends nothing
+// more to the calibrator, whatever it still asks: its output, its standby, its sensor settings. The output and the
+// panel stay as the way off left them; the meter's frames through the pass-through port still go, as the meter link
+// decides.
+TEST_F(CalibratorOutputTest, AnAbandonedRequestSendsNothingMore) {
+  establish();
+  link.ApplyTemperatureFar("1400");
+  link.StandbyCalibrator();
+  emulator.Commands.clear();
+  const auto shown = panel.Outputs.size();
+  const auto pending = panel.Pending.size();
+  flags.RequestAbandoned = true;
+  link.ApplyTemperatureFar("1356.4");
+  EXPECT_FALSE(link.CalOutputConfirmed);
+  link.SetRtdPt385();
+  link.ApplyInputSignal("2 V, 10 KHz");
+  link.StandbyCalibrator();  // after an AC request the standby is asked for although the output is safe
+  EXPECT_TRUE(link.CalOutputConfirmed);
+  link.RemoveInputSignal();
+  EXPECT_EQ(link.QueryCalibratorError(), "");
+  link.UutSend("V6");
+  EXPECT_EQ(emulator.Commands, Lines({"UUT_SEND #202V6"}));
+  EXPECT_FALSE(emulator.Operating);
+  EXPECT_TRUE(link.CalOutputSafe);
+  EXPECT_EQ(panel.Outputs.size(), shown);
+  EXPECT_EQ(panel.Pending.size(), pending);
+  EXPECT_EQ(panel.UnknownShown, 0);
+  EXPECT_TRUE(platform.MessageBoxes.empty());
+}
+
+// The way off comes inside the apply's confirmation (at 700 ms, in the pause before its second poll) of an RTD
+// temperature: after the way off's standby neither the apply's poll nor its wire setting goes out.
+TEST_F(CalibratorOutputTest, AWayOffInsideAnApplyEndsItsTraffic) {
+  establish();
+  emulator.OperateLagPolls = 2;
+  platform.After(700, [&] {
+    link.StandbyCalibrator();  // the way off's standby, sent before the request is marked left
+    flags.RequestAbandoned = true;
+    flags.CancelRequested = true;
+  });
+  link.ApplyTemperatureFar("1400");
+  EXPECT_EQ(emulator.Commands, Lines({"ERR?", "OUT 1400 FAR ; OPER ; *WAI", "OPER?", "ERR?",
+                                      "OUT 0 V, 0 Hz ; STBY ; *WAI", "OPER?", "OPER?", "OPER?", "OUT?"}));
+  EXPECT_FALSE(emulator.Operating);
+  EXPECT_TRUE(link.CalOutputSafe);
+  EXPECT_DOUBLE_EQ(panel.Outputs.back().Value, 0);
+  EXPECT_EQ(panel.UnknownShown, 0);
 }
 
 // The calibrator falls silent while it operates at 10 V: its standby cannot be confirmed, so nothing may say SAFE.
