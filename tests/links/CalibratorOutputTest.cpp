@@ -148,6 +148,17 @@ TEST_F(CalibratorOutputTest, CancelBeforeAnApplySendsNothing) {
   EXPECT_FALSE(link.CalOutputSafe);
 }
 
+// A way off taken while the calibrator answers "ERR?" has already put the output to standby and abandoned the
+// request: the request's output must not follow that standby.
+TEST_F(CalibratorOutputTest, AWayOffInsideTheErrorQuerySendsNoOutput) {
+  establish();
+  platform.After(5, [&] { flags.RequestAbandoned = true; });
+  link.ApplyInputSignal("10 V");
+  EXPECT_EQ(emulator.Commands, Lines({"ERR?"}));
+  EXPECT_FALSE(emulator.Operating);
+  EXPECT_TRUE(panel.Pending.empty());
+}
+
 // A cancelled standby is sent but never confirmed: it is unknown, the operator is told once to switch the output
 // off by hand, and the next way off sends it again.
 TEST_F(CalibratorOutputTest, AStandbyIsSentEvenWhenCancelIsSetButNotTakenForSafe) {
