@@ -145,6 +145,18 @@ void TakeWayOff(WayOff way, SweptProcedure& procedure, Leaving& leaving) {
   }
 }
 
+// A way off the window offers leaves the request at once: the request is abandoned and its output in standby before
+// the handler returns. The page the operator chose comes only once the request has returned, the window locked until
+// then.
+void ExpectRequestLeftAtOnce(WayOff way, SweptProcedure& procedure, const Leaving& leaving) {
+  if (!leaving.taken || way == WayOff::Quit || way == WayOff::PageCancel) return;
+  auto& b = procedure.Instruments();
+  EXPECT_TRUE(b.program.flags().RequestAbandoned) << "the request was not abandoned";
+  EXPECT_FALSE(b.calibrator.Operating) << "the output is live after the way off's handler";
+  EXPECT_EQ(PageShown(b.main), leaving.shownPage) << "the way off ran inside the request's wait";
+  EXPECT_FALSE(b.main.ProcButtonsEnabled) << "the window is offered before the request has returned";
+}
+
 }  // namespace
 
 std::vector<LeavingCase> LeavingCasesOf(const char* page, std::function<std::unique_ptr<SweptProcedure>()> make,
@@ -185,7 +197,10 @@ void LeavingPageSweep::LeaveInPass(int pass) {
   for (int a = 0; a < 256; ++a) start.push_back(b.meter.Word(a));
   procedure->Start();
   Leaving leaving;
-  b.platform.AtEventPass(pass, [&] { TakeWayOff(way, *procedure, leaving); });
+  b.platform.AtEventPass(pass, [&] {
+    TakeWayOff(way, *procedure, leaving);
+    ExpectRequestLeftAtOnce(way, *procedure, leaving);
+  });
   try {
     procedure->Run();
   } catch (const ProgramEnded&) {
