@@ -179,6 +179,17 @@ TEST_F(CalibratorOutputTest, AStandbyIsConfirmedWhateverTheCancel) {
   }
 }
 
+// A way off taken while the calibrator answers "ERR?" has already put the output to standby and abandoned the
+// request: the request's output must not follow that standby.
+TEST_F(CalibratorOutputTest, AWayOffInsideTheErrorQuerySendsNoOutput) {
+  establish();
+  platform.After(5, [&] { flags.RequestAbandoned = true; });
+  link.ApplyInputSignal("10 V");
+  EXPECT_EQ(emulator.Commands, Lines({"ERR?"}));
+  EXPECT_FALSE(emulator.Operating);
+  EXPECT_TRUE(panel.Pending.empty());
+}
+
 // Stop, then Quit while the apply still polls: Quit's standby runs inside the apply's wait, is confirmed in spite of
 // the Stop, and the apply asks nothing after it.
 TEST_F(CalibratorOutputTest, QuitInsideAnApplyAfterStopPutsTheOutputToStandby) {

@@ -91,6 +91,17 @@ TEST_F(MeterLinkTest, CancelDuringTheReceiveEndsItAtOnce) {
   EXPECT_EQ(platform.Now(), 300);
 }
 
+// A page clears CancelRequested as its next step begins; the receive of a request the operator left still ends.
+TEST_F(MeterLinkTest, AnAbandonedRequestsReceiveEndsWithoutCancelRequested) {
+  openPort();
+  emulator.ChunkSize = 2;
+  emulator.ChunkPauseMs = 600;
+  platform.After(300, [&] { flags.RequestAbandoned = true; });
+  meter.SendMeterCommand("B1");
+  EXPECT_EQ(meter.ReceiveMeterReply(), "");
+  EXPECT_EQ(platform.Now(), 300);
+}
+
 // A meter still streaming its first-cycle records (its "C0" lost) sends without pause and may never send a
 // carriage return: the receive must still end.
 TEST_F(MeterLinkTest, ALineThatNeverEndsIsGivenUpAfterThirtySeconds) {

@@ -138,6 +138,25 @@ TEST_F(MeterNvmTest, WriteOfPartWordsCountsTheRoundedWords) {
   EXPECT_EQ(sentFrames(), std::vector<std::string>{"*1W210ABCDEFZ\r"});
 }
 
+// A request the operator left writes no word; a run of words it had already begun is completed, so that the meter is
+// never left with half of them.
+TEST_F(MeterNvmTest, AnAbandonedRequestWritesNoWordButCompletesTheRunBegun) {
+  flags.RequestAbandoned = true;
+  meter.WriteNvmWords(0x12, "21D1", "Z");
+  meter.WriteMeterBytes(0x30, "65");
+  EXPECT_TRUE(sentFrames().empty());
+
+  flags.RequestAbandoned = false;
+  meter.WriteSequence([&] {
+    meter.WriteNvmWords(0x21, "8123", "Z");
+    flags.RequestAbandoned = true;  // the way off, taken between the copies of a word
+    meter.WriteNvmWords(0x2E, "8123", "Z");
+  });
+  EXPECT_EQ(sentFrames(), (std::vector<std::string>{"*1W121" "8123Z\r", "*1W12E" "8123Z\r"}));
+  meter.WriteNvmWords(0x12, "21D1", "Z");
+  EXPECT_TRUE(sentFrames().empty());
+}
+
 // --- Byte runs -----------------------------------------------------------------------------------------------
 
 TEST_F(MeterNvmTest, ByteReadHasNoRestartWait) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "links/MeterLink.h"
 #include "tests/support/ConnectedProgram.h"
 
 namespace tarvix {
@@ -106,6 +107,23 @@ TEST_F(QuitTest, NothingStartsInsideQuitsWaits) {
   EXPECT_FALSE(buttonReached);
   EXPECT_FALSE(pageReached);
   EXPECT_EQ(meter.WordsHex(5, 3), "000000100001");  // SCALE 1
+}
+
+// A tab taken while a request waits is a way off still waiting for that request to return when Quit comes: Quit
+// takes over and ends the program as it would without the way off, the meter set back to SCALE 1.
+TEST_F(QuitTest, QuitOvertakesAWayOffStillWaitingForItsRequest) {
+  Connect();
+  ASSERT_TRUE(main.CommsEstablished);
+  meter.SetWordsHex(5, MeterLink::ScaleWords(150));
+  main.RegisterProcedure({main.ButtonStepCode[4]}, [this] { program.waits().DelayForced(5000); });  // a request
+  platform.After(100, [&] { main.tabCalib.UserSelectTab(2); });
+  platform.After(3000, [&] { main.cmdQuit.UserClick(); });
+  EXPECT_THROW(main.cmdCalib(4).UserClick(), testing::ProgramEnded);
+  EXPECT_EQ(program.tables().CurrentTab, 0) << "the way off was taken after all";
+  EXPECT_EQ(meter.WordsHex(5, 3), MeterLink::ScaleWords(1));
+  EXPECT_FALSE(calibrator.Operating);
+  EXPECT_EQ(calibrator.Commands.back(), "LOCAL");
+  EXPECT_TRUE(platform.MessageBoxes.empty());
 }
 
 TEST_F(QuitTest, QuitInsideAWordWriteWaitsForTheRestOfIt) {

@@ -165,6 +165,26 @@ TEST_F(TabsAndButtonsTest, DispatchHighlightsAndStartsTheStep) {
   for (int k = 0; k < 17; ++k) EXPECT_NE(main.cmdCalib(k).BackColor(), colours::Cyan) << k;
 }
 
+// Two ways off inside one wait of a request, the buttons offered again in between (as the request's own code may do
+// on its way out): the operator's last choice starts once the request has returned, and only it.
+TEST_F(TabsAndButtonsTest, OfTwoWaysOffInOneWaitTheLastIsTaken) {
+  ConnectSimulated(0x0001);
+  RecordDispatch();
+  main.RegisterProcedure({7}, [this] {  // "200 V", a request that waits
+    started.push_back(main.CurrentStepCode);
+    program.waits().DelayForced(1000);
+  });
+  platform.After(100, [&] {
+    ASSERT_TRUE(main.cmdCalib(2).UserClick());
+    main.EnableProcButtons(true);
+    ASSERT_TRUE(main.cmdCalib(3).UserClick());
+  });
+  main.cmdCalib(6).UserClick();
+  EXPECT_EQ(started, (std::vector<int>{7, 3}));
+  EXPECT_EQ(main.CurrentButton, 3);
+  EXPECT_TRUE(main.ProcButtonsEnabled);
+}
+
 TEST_F(TabsAndButtonsTest, NextProcedureWalksTheSequenceSkipsDisabledAndWraps) {
   ConnectSimulated(0x0001);
   RecordDispatch();

@@ -191,6 +191,18 @@ void TakeWayOff(WayOff way, SweptProcedure& procedure, Leaving& leaving) {
   }
 }
 
+// A way off the window offers leaves the request at once: the request is abandoned and its output in standby before
+// the handler returns. The page the operator chose comes only once the request has returned, the window locked until
+// then.
+void ExpectRequestLeftAtOnce(WayOff way, SweptProcedure& procedure, const Leaving& leaving) {
+  if (!leaving.taken || way == WayOff::Quit || way == WayOff::PageCancel) return;
+  auto& b = procedure.Instruments();
+  EXPECT_TRUE(b.program.flags().RequestAbandoned) << "the request was not abandoned";
+  EXPECT_FALSE(b.calibrator.Operating) << "the output is live after the way off's handler";
+  EXPECT_EQ(PageShown(b.main), leaving.shownPage) << "the way off ran inside the request's wait";
+  EXPECT_FALSE(b.main.ProcButtonsEnabled) << "the window is offered before the request has returned";
+}
+
 }  // namespace
 
 std::vector<LeavingCase> LeavingCasesOf(const char* page, std::function<std::unique_ptr<SweptProcedure>()> make,
@@ -261,10 +273,14 @@ void LeavingPageSweep::LeaveInPass(int pass, const SecondClick* then) {
   procedure->Start();
   Leaving leaving;
   b.platform.AtEventPass(pass, [&] {
-    if (!then) {
+    const auto leave = [&] {
       TakeWayOff(way, *procedure, leaving);
+      ExpectRequestLeftAtOnce(way, *procedure, leaving);
+    };
+    if (!then) {
+      leave();
     } else if (procedure->PageCancel()->UserClick()) {
-      b.platform.AtEventPass(then->pass, [&] { TakeWayOff(way, *procedure, leaving); });
+      b.platform.AtEventPass(then->pass, leave);
     }
   });
   try {
