@@ -24,6 +24,9 @@ class ProgramWindowFixture : public ::testing::Test {
   // Both instruments simulated, the simulated meter on board `boardWord` (word 0x15); "Establish" clicked.
   void ConnectSimulated(std::int32_t boardWord) {
     ASSERT_TRUE(main.lblCalOut.UserClick());
+    // The same simulated readings in every run: a trial may otherwise land on the word the meter already holds,
+    // and then a page offers nothing to select.
+    program.meter().Simulator.SeedRandom(1);
     program.meter().Simulator.SimulatedNvm[0x15] = boardWord;
     QTest::mouseClick(widget(main.cmdEstablish), Qt::LeftButton);
     ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
