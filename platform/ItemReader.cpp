@@ -19,8 +19,12 @@ ItemReader::ItemReader(std::string content) : content_(std::move(content)) {
 }
 
 std::optional<ItemReader> ItemReader::Open(const std::filesystem::path& path, std::string& failure) {
-  auto content = ReadRegularFile(path, failure);
+  auto content = ReadRegularFile(path, failure, MaxFileSize + 1);
   if (!content) return std::nullopt;
+  if (content->size() > MaxFileSize) {
+    failure = "it is larger than 1 MiB, far more than any settings take";
+    return std::nullopt;
+  }
   return ItemReader(std::move(*content));
 }
 

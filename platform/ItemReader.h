@@ -15,11 +15,17 @@ namespace tarvix {
 // break. Bytes pass unchanged, except a UTF-8 byte-order mark at the start, which an editor may have put there.
 class ItemReader {
  public:
+  // The settings store at capacity (512 keys of a few dozen bytes, eight of them data-file paths of up to 4096) makes
+  // under 64 KiB, and the older settings files far less; a file sixteen times that is no settings file, and reading
+  // it whole would hold the start up and fill the memory.
+  static constexpr std::size_t MaxFileSize = 1024 * 1024;
+
   explicit ItemReader(std::string content);
 
-  // The file's content, or nullopt when it is missing or cannot be read. Only a regular file is read: a folder or a
-  // named pipe of that name is not, and opening never waits for a writer. `failure` gets the reason when the file
-  // exists but could not be read, and stays empty when it does not exist.
+  // A settings file's content, or nullopt when it is missing or cannot be read. Only a regular file is read: a folder
+  // or a named pipe of that name is not, and opening never waits for a writer. A file over MaxFileSize is refused
+  // unread. `failure` gets the reason when the file exists but could not be read, and stays empty when it does not
+  // exist.
   static std::optional<ItemReader> Open(const std::filesystem::path& path, std::string& failure);
   static std::optional<ItemReader> Open(const std::filesystem::path& path);
 

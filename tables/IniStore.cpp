@@ -21,12 +21,6 @@ constexpr std::string_view kRunOnDefaults =
 constexpr std::string_view kEmptyFile =
     "The settings file Tarvix.ini is empty.\r\nThe program runs on the default settings.";
 constexpr std::string_view kNotKept = "\r\nNot kept:";
-// The store at capacity (512 keys of a few dozen bytes, eight of them data-file paths of up to 4096) makes under
-// 64 KiB; a file sixteen times that is no settings file, and reading it whole would hold the start up and fill the
-// memory.
-constexpr std::size_t kMaxFileSize = 1024 * 1024;
-constexpr std::string_view kTooLarge = "it is larger than 1 MiB, far more than any settings take";
-
 // A control character in a name or a value would break the line structure of the file on the next save.
 bool holdsControlCharacter(std::string_view text) {
   for (char c : text) {
@@ -208,21 +202,16 @@ void IniStore::LoadIniFile() {
   IniDirty = false;
   fileUnreadable_ = false;
   std::string failure;
-  std::optional<std::string> content = ReadRegularFile(FilePath(), failure, kMaxFileSize + 1);
-  if (content && content->size() > kMaxFileSize) {
-    content.reset();
-    failure = kTooLarge;
-  }
-  if (content) {
+  std::optional<ItemReader> reader = ItemReader::Open(FilePath(), failure);
+  if (reader) {
     const bool alreadyHolding = holdingCapacityMessages_;
     if (!alreadyHolding) HoldCapacityMessages();
-    ItemReader reader(std::move(*content));
-    reader.AcceptDoubledQuotes();
+    reader->AcceptDoubledQuotes();
     std::string currentSection;
     bool anyItem = false;
-    while (auto item = reader.ReadItem()) {
+    while (auto item = reader->ReadItem()) {
       anyItem = true;
-      storeItem(*item, reader.LastItemQuoted(), currentSection);
+      storeItem(*item, reader->LastItemQuoted(), currentSection);
     }
     if (!alreadyHolding) ShowHeldCapacityMessages();
     // The settings once saved in it are gone: the operator must know before calibrating on the defaults.

@@ -126,6 +126,16 @@ TEST_F(SettingsFileFaultsTest, OlderFilesThatAreNoRegularFilesAreSkipped) {
   EXPECT_TRUE(fileExists());
 }
 
+// An older file of a size no settings reach is skipped as a missing one, unread: a whole read would hold the start
+// up and fill the memory.
+TEST_F(SettingsFileFaultsTest, OlderFilesFarTooLargeAreSkipped) {
+  writeFile("SFNames.sss", "DC,older.dpm\r\n");
+  fs::resize_file(platform.Directory / "SFNames.sss", std::uintmax_t{64} << 20);  // sparse: no disk is used
+  Tables& t = start();
+  EXPECT_TRUE(platform.MessageBoxes.empty());
+  EXPECT_EQ(t.Settings.SFNames[0], "kpz1.dpm");
+}
+
 TEST_F(SettingsFileFaultsTest, SavingKeepsLinksAndPermissionBits) {
   fs::create_directory(platform.Directory / "real");
   writeFile("real/settings.ini", "[Comms]\r\nCALPort=1\r\nDPMPort=2\r\nSwitch=1\r\n");
