@@ -7,7 +7,19 @@
 namespace tarvix {
 namespace {
 
-using MeterLinkTest = MeterLinkFixture;
+class MeterLinkTest : public MeterLinkFixture {
+ protected:
+  // `flag` set while the reply trickles in ends the receive at once, with nothing.
+  void expectTheFlagEndsTheReceive(bool LinkFlags::*flag) {
+    openPort();
+    emulator.ChunkSize = 2;
+    emulator.ChunkPauseMs = 600;
+    platform.After(300, [this, flag] { flags.*flag = true; });
+    meter.SendMeterCommand("B1");
+    EXPECT_EQ(meter.ReceiveMeterReply(), "");
+    EXPECT_EQ(platform.Now(), 300);
+  }
+};
 
 // --- Frames and replies --------------------------------------------------------------------------------------
 
@@ -81,25 +93,11 @@ TEST_F(MeterLinkTest, CancelBeforeTheReceiveGivesNothingAtOnce) {
   EXPECT_FALSE(line().RTS);
 }
 
-TEST_F(MeterLinkTest, CancelDuringTheReceiveEndsItAtOnce) {
-  openPort();
-  emulator.ChunkSize = 2;
-  emulator.ChunkPauseMs = 600;
-  platform.After(300, [&] { flags.CancelRequested = true; });
-  meter.SendMeterCommand("B1");
-  EXPECT_EQ(meter.ReceiveMeterReply(), "");
-  EXPECT_EQ(platform.Now(), 300);
-}
+TEST_F(MeterLinkTest, CancelDuringTheReceiveEndsItAtOnce) { expectTheFlagEndsTheReceive(&LinkFlags::CancelRequested); }
 
 // A page clears CancelRequested as its next step begins; the receive of a request the operator left still ends.
 TEST_F(MeterLinkTest, AnAbandonedRequestsReceiveEndsWithoutCancelRequested) {
-  openPort();
-  emulator.ChunkSize = 2;
-  emulator.ChunkPauseMs = 600;
-  platform.After(300, [&] { flags.RequestAbandoned = true; });
-  meter.SendMeterCommand("B1");
-  EXPECT_EQ(meter.ReceiveMeterReply(), "");
-  EXPECT_EQ(platform.Now(), 300);
+  expectTheFlagEndsTheReceive(&LinkFlags::RequestAbandoned);
 }
 
 // A meter still streaming its first-cycle records (its "C0" lost) sends without pause and may never send a
