@@ -1,7 +1,6 @@
 #include "tables/IniStore.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/ItemReader.h"
 #include "platform/Platform.h"
@@ -21,6 +20,7 @@ constexpr std::string_view kRunOnDefaults =
 constexpr std::string_view kEmptyFile =
     "The settings file Tarvix.ini is empty.\r\nThe program runs on the default settings.";
 constexpr std::string_view kNotKept = "\r\nNot kept:";
+
 // A control character in a name or a value would break the line structure of the file on the next save.
 bool holdsControlCharacter(std::string_view text) {
   for (char c : text) {
@@ -202,8 +202,7 @@ void IniStore::LoadIniFile() {
   IniDirty = false;
   fileUnreadable_ = false;
   std::string failure;
-  std::optional<ItemReader> reader = ItemReader::Open(FilePath(), failure);
-  if (reader) {
+  if (auto reader = ItemReader::Open(FilePath(), failure)) {
     const bool alreadyHolding = holdingCapacityMessages_;
     if (!alreadyHolding) HoldCapacityMessages();
     reader->AcceptDoubledQuotes();
