@@ -57,9 +57,13 @@ std::optional<std::vector<std::string>> VerifyFile::ReadRecords(int first, int l
   return records;
 }
 
-bool VerifyFile::WriteRecord(int record, std::string_view text) const {
-  if (record < 1 || record > RecordCount || text.size() != static_cast<std::size_t>(RecordLength)) return false;
-  return WriteIntoRegularFile(path_, offsetOf(record), text, ' ').empty();
+bool VerifyFile::WriteRecords(int first, std::string_view texts) const {
+  const auto length = static_cast<std::size_t>(RecordLength);
+  const auto count = static_cast<int>(texts.size() / length);
+  if (first < 1 || texts.empty() || texts.size() % length != 0 || first + count - 1 > RecordCount) return false;
+  // All the records lie within the file's first page, which a write changes whole or not at all when the program
+  // is killed: one write keeps records that belong together from being split by a kill.
+  return WriteIntoRegularFile(path_, offsetOf(first), texts, ' ').empty();
 }
 
 }  // namespace tarvix

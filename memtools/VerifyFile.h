@@ -50,8 +50,10 @@ class VerifyFile {
   bool WriteBlank() const;
   // Records first..last; nullopt when the file cannot be read.
   std::optional<std::vector<std::string>> ReadRecords(int first, int last) const;
-  // `text` (six characters) into record `record`; false when it was not stored.
-  bool WriteRecord(int record, std::string_view text) const;
+  // `texts` (six characters for each record) into the records from `first` on, in one write of the file's bytes in
+  // place: a program killed at any moment leaves those records all as they were or all as written. False when they
+  // were not stored.
+  bool WriteRecords(int first, std::string_view texts) const;
 
  private:
   std::filesystem::path path_;

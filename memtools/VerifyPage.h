@@ -109,13 +109,19 @@ class VerifyPage {
   void removeInput();
   // The file's record of the reading being taken.
   int readingRecord() const;
+  // The reading being taken is the positive one of a range that has two.
+  bool startsPair() const;
+  // `text` into the record of the reading being taken, and onto its label. The positive reading of a range takes the
+  // range's negative record with it, blanked in the same write: that record may hold an earlier run's reading, which
+  // must never stand beside this run's, however the negative reading then ends (a killed program included).
+  bool writeReading(const std::string& text);
   // The input is removed and the range selected again; a notice in red gives `reason` and what became of the file.
-  // A failed reading is stored as six blanks, as is the negative reading once this run stored the positive one;
-  // otherwise the file stays as it was.
+  // A failed reading is stored as six blanks (the positive one with its negative record), as is the negative reading
+  // once this run stored the positive one; otherwise the file stays as it was.
   void abandonReading(std::string_view reason, bool readingFailed);
-  // The reading being taken as its range button names it: "+200 mV", "-200 mV", or "200 mV" on a single-reading
-  // board.
-  std::string readingName() const;
+  // The readings a write of the reading being taken blanks, as the range button names them: "+200 mV and -200 mV",
+  // "-200 mV", or "200 mV" on a single-reading board.
+  std::string writtenName() const;
   void storeReading(const std::string& reading);
 
   void showInstruction(const std::string& text, double size, forms::Twips top, forms::Twips height,

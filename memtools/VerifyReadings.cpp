@@ -74,12 +74,10 @@ void VerifyPage::cmdVfyOK_Click() {
 }
 
 void VerifyPage::storeReading(const std::string& reading) {
-  const std::string text = VerifyFile::RecordText(reading);
-  if (!VerifyFile(VerifyFilePath).WriteRecord(readingRecord(), text)) {
+  if (!writeReading(VerifyFile::RecordText(reading))) {
     abandonReading(kNotWrittenText, false);
     return;
   }
-  lblVfyRdg(VerifyLabelIndex).setCaption(text);
   shpVfyRdg(VerifyLabelIndex).setFillColor(colours::InfoBackground);
   VerifyLabelIndex += VerifyBipolar ? 1 : 2;
 
@@ -135,15 +133,24 @@ int VerifyPage::readingRecord() const {
   return VerifyBipolar ? VerifyLabelIndex + 1 : VerifyLabelIndex / 2 + kFirstSingleRecord;
 }
 
+bool VerifyPage::startsPair() const { return VerifyBipolar && VerifyPolarity == 0; }
+
+bool VerifyPage::writeReading(const std::string& text) {
+  const std::string blank(VerifyFile::BlankRecord);
+  if (!VerifyFile(VerifyFilePath).WriteRecords(readingRecord(), startsPair() ? text + blank : text)) return false;
+  lblVfyRdg(VerifyLabelIndex).setCaption(text);
+  if (startsPair()) lblVfyRdg(VerifyLabelIndex + 1).setCaption(blank);
+  return true;
+}
+
 void VerifyPage::abandonReading(std::string_view reason, bool readingFailed) {
   beginBusy();
   std::string notice(reason);
-  // Once this run stored the range's positive reading, no earlier run's negative reading may stand beside it.
+  // No number stays from a failed reading. The negative record was blanked when the positive reading was stored;
+  // writing it blank again tells a file that can no longer be written from one that holds what the notice says.
   if (readingFailed || VerifyPolarity == 1) {
-    const std::string blank(VerifyFile::BlankRecord);
-    if (VerifyFile(VerifyFilePath).WriteRecord(readingRecord(), blank)) {
-      lblVfyRdg(VerifyLabelIndex).setCaption(blank);
-      notice += ": " + readingName() + kBlanked;
+    if (writeReading(std::string(VerifyFile::BlankRecord))) {
+      notice += ": " + writtenName() + kBlanked;
     } else {
       notice = kNotWrittenText;
     }
@@ -156,9 +163,10 @@ void VerifyPage::abandonReading(std::string_view reason, bool readingFailed) {
   showNotice(notice + kTryAgain, colours::Red);
 }
 
-std::string VerifyPage::readingName() const {
-  if (!VerifyBipolar) return rangeName(VerifyButton);
-  return (VerifyPolarity == 0 ? "+" : "-") + rangeName(VerifyButton);
+std::string VerifyPage::writtenName() const {
+  const std::string name = rangeName(VerifyButton);
+  if (!VerifyBipolar) return name;
+  return VerifyPolarity == 0 ? "+" + name + " and -" + name : "-" + name;
 }
 
 }  // namespace tarvix

@@ -40,6 +40,8 @@ constexpr MessageStyle kMessages[] = {
     {"Click \"Stop\" to stop calibrating this range", colours::Cyan},
     {"Click \"Repeat\" to repeat this range", colours::Cyan},
     {"Required correction exceeds allowable range", colours::Red},
+    {"Set jumpers and apply input\r\nas shown", colours::Cyan},
+    {"Removing the input, please wait", colours::Cyan},
     {"\r\nClick \"Repeat\" to try again", colours::Red},
     {"The meter's reading has no digits\r\nClick \"Repeat\" to try again", colours::Red},
     {"The calibrator did not confirm its output\r\nClick \"Repeat\" to try again", colours::Red},
@@ -134,7 +136,12 @@ void RangeCalibrationPage::StartRangeCalibration() {
   main_.CurrentCalWord = range_.GetRangeCalWord();
   inputApplied_ = false;
   main_.EnableProcButtons(true);
+  offerReady();
+}
+
+void RangeCalibrationPage::offerReady() {
   phase_ = Phase::SetUp;
+  ShowRangeCalMessage(SetJumpersMessage);
   cmdReady.setEnabled(true);
   cmdReady.SetFocus();
 }
@@ -153,7 +160,7 @@ void RangeCalibrationPage::SetupCalibGrid() {
 void RangeCalibrationPage::ResetCalibGrid() {
   msgCalibGrid.setRows(1);
   SelectedRow = 0;
-  ShowRangeCalMessage(SetJumpersMessage);
+  ShowRangeCalMessage(SettingUpMessage);
   ShowReadyOrRepeat(false);
   cmdAccept.setEnabled(false);
   cmdStopReset.setCaption(kStop);
@@ -182,9 +189,13 @@ void RangeCalibrationPage::ShowRangeCalMessage(int state) {
   ShowInstructionLine(main_.lblInst(0), main_.shpInst(0), text, message.box,
                       {0, 0, main_.fraInputs.Left() - frmTarvix::PageLeft, kInstructionBand});
 
+  // The cable note belongs to the set-up instruction: it is given (once for each cable) as the set-up starts, and
+  // stays as it is when the instruction goes on to ask for Ready.
+  if (state == SetJumpersMessage) return;
   forms::Label& note = main_.lblInst(1);
   forms::Shape& noteBox = main_.shpInst(1);
-  const std::string cable = state == SetJumpersMessage ? main_.inputWiring().AcCableMessage(main_.DiagramRange) : "";
+  const std::string cable =
+      state == SettingUpMessage ? main_.inputWiring().AcCableMessage(main_.DiagramRange) : "";
   if (cable.empty()) {
     note.setLeft(forms::ParkedLeft);
     noteBox.setLeft(forms::ParkedLeft);
@@ -238,6 +249,7 @@ void RangeCalibrationPage::cmdAccept_Click() {
   if (phase_ != Phase::Live || requestPending() || !rowHasWord(acceptedRow())) return;
   cmdAccept.setEnabled(false);
   cmdRepeat.setEnabled(false);
+  ShowRangeCalMessage(RemovingInputMessage);
   AcceptRequested = true;
   range_.StopReadingLoop();
 }
@@ -250,6 +262,7 @@ void RangeCalibrationPage::cmdStopReset_Click() {
   if (phase_ != Phase::Live || requestPending()) return;
   cmdRepeat.setEnabled(false);
   cmdAccept.setEnabled(false);
+  ShowRangeCalMessage(RemovingInputMessage);
   ResetRequested = true;
   range_.StopReadingLoop();
 }
@@ -299,9 +312,7 @@ void RangeCalibrationPage::AcceptRangeCalibration() {
   main_.EnableProcButtons(true);
   if (tables_.CurrentTab == kDCTab && main_.CurrentStepCode == kTwoHundredMillivoltStep) {
     ResetCalibGrid();
-    phase_ = Phase::SetUp;
-    cmdReady.setEnabled(true);
-    cmdReady.SetFocus();
+    offerReady();
     return;
   }
   phase_ = Phase::Idle;
@@ -311,14 +322,13 @@ void RangeCalibrationPage::AcceptRangeCalibration() {
 void RangeCalibrationPage::EndRangeCalibration() {
   // Nothing on the page may act while the input is removed: a Stop here would cancel the standby's confirmation.
   lockPage();
+  ShowRangeCalMessage(RemovingInputMessage);
   flags_.CancelRequested = false;
   calibrator_.RemoveInputSignal();
   inputApplied_ = false;
   ResetCalibGrid();
   main_.EnableProcButtons(true);
-  phase_ = Phase::SetUp;
-  cmdReady.setEnabled(true);
-  cmdReady.SetFocus();
+  offerReady();
 }
 
 }  // namespace tarvix

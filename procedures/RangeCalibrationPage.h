@@ -34,13 +34,17 @@ class RangeCalibrationPage {
   // The longest sleep of the wait for the operator's next request; any window event ends it sooner.
   static constexpr std::int32_t IdleWaitMs = 500;
 
-  // The states of the instruction box (ShowRangeCalMessage). From NoReadingMessage on, in red, a trial that failed:
-  // nothing further is computed from it and the input is removed until the next trial applies it again.
+  // The states of the instruction box (ShowRangeCalMessage). A notice names a button only while it is offered: the
+  // set-up instruction is SettingUpMessage until Ready is offered, and RemovingInputMessage stands while the trials
+  // end and the input goes to standby. From NoReadingMessage on, in red, a trial that failed: nothing further is
+  // computed from it and the input is removed until the next trial applies it again.
   enum RangeCalMessage : int {
     SetJumpersMessage = 0,
     StopMessage = 1,
     RepeatMessage = 2,
     ClampedMessage = 3,
+    SettingUpMessage,
+    RemovingInputMessage,
     NoReadingMessage,
     NoDigitsMessage,
     CalibratorSilentMessage,
@@ -96,6 +100,8 @@ class RangeCalibrationPage {
 
   void layOutPage();
   void wireHandlers();
+  // Ready is offered, and only now does the notice ask for it.
+  void offerReady();
 
   // Trials (RangeCalibrationTrials.cpp). The steps of a trial give 0 when they ran, Cancelled after a Stop, or the
   // message state of their failure.

@@ -80,7 +80,8 @@ TEST_F(VerifyFaultsTest, SilentMeterIsReportedAndItsReadingStoredBlank) {
   ASSERT_TRUE(page.cmdVfyReady.UserClick());
   meter.Silent = true;
   ASSERT_TRUE(page.cmdVfyOK.UserClick());
-  EXPECT_EQ(Instruction(), std::string("No reading from the meter: +200 mV blanked in the file") + kTryAgain);
+  EXPECT_EQ(Instruction(),
+            std::string("No reading from the meter: +200 mV and -200 mV blanked in the file") + kTryAgain);
   EXPECT_EQ(InstructionBox(), colours::Red);
   EXPECT_EQ(Contents(TempFile()), std::string(162, ' '));
   ExpectRangeOfferedAgain();
@@ -111,7 +112,8 @@ TEST_F(VerifyFaultsTest, ReadingsThatAreNoNumberOrDoNotFitAreNeverCut) {
     } else {
       // A display without digits is no reading, and not the cable's fault.
       EXPECT_EQ(Instruction(),
-                std::string("The meter shows no number (overload or open input?): +200 mV blanked in the file") +
+                std::string("The meter shows no number (overload or open input?): +200 mV and -200 mV blanked in "
+                            "the file") +
                     kTryAgain);
       EXPECT_EQ(InstructionBox(), colours::Red);
       EXPECT_EQ(Contents(TempFile()).substr(0, 6), kBlank);  // the last one stored does not stay
@@ -122,8 +124,9 @@ TEST_F(VerifyFaultsTest, ReadingsThatAreNoNumberOrDoNotFitAreNeverCut) {
 
 // A reused file keeps an earlier run's readings of a range until this run reads the range: a Cancel or an output the
 // calibrator did not confirm at the positive input leaves the file as it was. A failed reading is stored as six
-// blanks, and once this run stored the positive reading, whatever ends the negative one blanks it, so that no earlier
-// run's reading stands beside this run's. The notice in red says what became of the file.
+// blanks, and so that no earlier run's reading stands beside this run's, a failed positive reading blanks the negative
+// record too, and whatever ends the negative reading after a stored positive one leaves it blank. The notice in red
+// says what became of the file.
 TEST_F(VerifyFaultsTest, ReusedFileKeepsAnEarlierRunsReadingsUntilThisRunReadsTheRange) {
   const std::string earlier = "+11111-22222";
   const std::string cancelled = "Cancelled";
@@ -131,7 +134,7 @@ TEST_F(VerifyFaultsTest, ReusedFileKeepsAnEarlierRunsReadingsUntilThisRunReadsTh
   const std::string noNumber = "The meter shows no number (overload or open input?)";
   const std::string unconfirmed = "The calibrator did not confirm its output";
   const std::string nothingStored = ": nothing was stored";
-  const std::string positiveBlanked = ": +200 mV blanked in the file";
+  const std::string bothBlanked = ": +200 mV and -200 mV blanked in the file";
   const std::string negativeBlanked = ": -200 mV blanked in the file";
   auto press = [](forms::CommandButton& button) { EXPECT_TRUE(button.UserClick()); };
   auto cancel = [&] { press(page.cmdVfyCancel); };
@@ -161,8 +164,8 @@ TEST_F(VerifyFaultsTest, ReusedFileKeepsAnEarlierRunsReadingsUntilThisRunReadsTh
       {"cancel before OK at +", 1, cancel, earlier, cancelled + nothingStored},
       {"cancel in the reading at +", 1, cancelInReading, earlier, cancelled + nothingStored},
       {"unconfirmed output at +", 0, [&] { unconfirmedNext(page.cmdVfyReady); }, earlier, unconfirmed + nothingStored},
-      {"silent meter at +", 1, silentOK, kBlank + "-22222", silent + positiveBlanked},
-      {"no number at +", 1, noNumberOK, kBlank + "-22222", noNumber + positiveBlanked},
+      {"silent meter at +", 1, silentOK, kBlank + kBlank, silent + bothBlanked},
+      {"no number at +", 1, noNumberOK, kBlank + kBlank, noNumber + bothBlanked},
       {"cancel before OK at -", 2, cancel, "+80000" + kBlank, cancelled + negativeBlanked},
       {"cancel in the reading at -", 2, cancelInReading, "+80000" + kBlank, cancelled + negativeBlanked},
       {"unconfirmed output at -", 1, [&] { unconfirmedNext(page.cmdVfyOK); }, "+80000" + kBlank,
@@ -194,6 +197,70 @@ TEST_F(VerifyFaultsTest, ReusedFileKeepsAnEarlierRunsReadingsUntilThisRunReadsTh
     EXPECT_FALSE(calibrator.Operating);
   }
 }
+
+// How a run ends while the negative reading of a range is awaited.
+enum class RunEnd { Killed, ProcedureButton, Tab, Setup, Quit, CloseBox };
+
+struct RunEndCase {
+  const char* name;
+  RunEnd end;
+};
+
+void PrintTo(const RunEndCase& c, std::ostream* os) { *os << c.name; }
+
+class VerifyRunEndTest : public VerifyPageFixture, public ::testing::WithParamInterface<RunEndCase> {};
+
+// Once this run stored a range's positive reading, an earlier run's negative reading is gone from a reused file, at
+// every moment a kill could come and whatever ends the run: a way off the window offers (refused while the negative
+// input is applied), or Quit and the close box, which end the program there.
+TEST_P(VerifyRunEndTest, ThisRunsPositiveReadingNeverStandsBesideAnEarlierNegative) {
+  ConnectEmulated(0x0001);
+  StartVerify();
+  const std::filesystem::path file = InDirectory("unit.vfy");
+  const std::string rest(150, ' ');
+  Write(file, "+11111-22222" + rest);
+  platform.AnswerNextFileDialog(file.string());
+  ASSERT_TRUE(page.cmdFileSpec.UserClick());
+  ASSERT_TRUE(page.cmdVfyRng(0).UserClick());
+  std::string paired;  // the range's records at a moment they held readings of two runs
+  platform.EveryPass = [&] {
+    const std::string records = Contents(file).substr(0, 12);
+    if (records.starts_with("+80000") && !records.ends_with(kBlank)) paired = records;
+  };
+  ASSERT_TRUE(page.cmdVfyReady.UserClick());
+  ASSERT_TRUE(page.cmdVfyOK.UserClick());
+  EXPECT_EQ(page.lblVfyRdg(1).Caption(), kBlank);
+  switch (GetParam().end) {
+    case RunEnd::Killed:
+      break;  // the file as it is when the program is killed here
+    case RunEnd::ProcedureButton:
+      main.cmdCalib(0).UserClick();
+      break;
+    case RunEnd::Tab:
+      main.tabCalib.UserSelectTab(2);
+      break;
+    case RunEnd::Setup:
+      main.cmdSetup.UserClick();
+      break;
+    case RunEnd::Quit:
+      EXPECT_THROW(main.cmdQuit.UserClick(), testing::ProgramEnded);
+      break;
+    case RunEnd::CloseBox:
+      EXPECT_THROW(main.Form().UserClose(), testing::ProgramEnded);
+      break;
+  }
+  platform.EveryPass = nullptr;
+  EXPECT_EQ(paired, "");
+  EXPECT_EQ(Contents(file), "+80000" + kBlank + rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterThePositiveReading, VerifyRunEndTest,
+                         ::testing::Values(RunEndCase{"Killed", RunEnd::Killed},
+                                           RunEndCase{"ProcedureButton", RunEnd::ProcedureButton},
+                                           RunEndCase{"Tab", RunEnd::Tab}, RunEndCase{"Setup", RunEnd::Setup},
+                                           RunEndCase{"Quit", RunEnd::Quit},
+                                           RunEndCase{"CloseBox", RunEnd::CloseBox}),
+                         [](const ::testing::TestParamInfo<RunEndCase>& info) { return info.param.name; });
 
 // A file that can no longer be written (its drive gone) is said to be so; "nothing was stored" only when nothing was
 // to be.

@@ -57,7 +57,7 @@ TEST(VerifyRecordSets, EachBoardHasItsRecords) {
   EXPECT_EQ((std::tuple{lc.first, lc.last, lc.twoPerRange}), (std::tuple{1, 10, true}));
 }
 
-// 27 records of six bytes, no header, separator or line end; a record write touches its six bytes only.
+// 27 records of six bytes, no header, separator or line end; a write touches the bytes of its records only.
 TEST_F(VerifyFileTest, RecordsAreSixBytesEachAtTheirPlace) {
   const VerifyFile file(path("unit.vfy"));
   EXPECT_EQ(file.Examine(), VerifyFile::State::Missing);
@@ -65,9 +65,8 @@ TEST_F(VerifyFileTest, RecordsAreSixBytesEachAtTheirPlace) {
   EXPECT_EQ(contents(file.Path()), std::string(162, ' '));
   EXPECT_EQ(file.Examine(), VerifyFile::State::Verification);
 
-  ASSERT_TRUE(file.WriteRecord(1, "+80000"));
-  ASSERT_TRUE(file.WriteRecord(2, "-80000"));
-  ASSERT_TRUE(file.WriteRecord(27, " 19999"));
+  ASSERT_TRUE(file.WriteRecords(1, "+80000-80000"));
+  ASSERT_TRUE(file.WriteRecords(27, " 19999"));
   std::string expected(162, ' ');
   expected.replace(0, 12, "+80000-80000");
   expected.replace(156, 6, " 19999");
@@ -77,6 +76,8 @@ TEST_F(VerifyFileTest, RecordsAreSixBytesEachAtTheirPlace) {
   ASSERT_TRUE(records);
   EXPECT_EQ(*records, (std::vector<std::string>{"+80000", "-80000", "      "}));
   EXPECT_EQ(*file.ReadRecords(27, 27), std::vector<std::string>{" 19999"});
+  ASSERT_TRUE(file.WriteRecords(2, "-80001"));
+  EXPECT_EQ(*file.ReadRecords(1, 3), (std::vector<std::string>{"+80000", "-80001", "      "}));
 
   // Blanking again forgets them.
   ASSERT_TRUE(file.WriteBlank());
@@ -89,7 +90,7 @@ TEST_F(VerifyFileTest, AShorterFileReadsBlankPastItsEndAndGrowsWithBlanksOnWrite
   EXPECT_EQ(file.Examine(), VerifyFile::State::Other);
   EXPECT_EQ(*file.ReadRecords(1, 3), (std::vector<std::string>{"abcdef", "ghij  ", "      "}));
 
-  ASSERT_TRUE(file.WriteRecord(5, "+00001"));
+  ASSERT_TRUE(file.WriteRecords(5, "+00001"));
   EXPECT_EQ(contents(file.Path()), "abcdefghij" + std::string(14, ' ') + "+00001");
   EXPECT_EQ(*file.ReadRecords(1, 5), (std::vector<std::string>{"abcdef", "ghij  ", "      ", "      ", "+00001"}));
 }
@@ -118,7 +119,7 @@ TEST_F(VerifyFileTest, WhatCannotBeWrittenSaysSo) {
     SCOPED_TRACE(name);
     const VerifyFile special(path(name));
     EXPECT_FALSE(special.WriteBlank());
-    EXPECT_FALSE(special.WriteRecord(1, "+80000"));
+    EXPECT_FALSE(special.WriteRecords(1, "+80000"));
     EXPECT_FALSE(special.ReadRecords(1, 18));
   }
   EXPECT_TRUE(std::filesystem::is_directory(path("folder")));
@@ -126,16 +127,18 @@ TEST_F(VerifyFileTest, WhatCannotBeWrittenSaysSo) {
 
   const VerifyFile nowhere(path("missing") / "unit.vfy");
   EXPECT_FALSE(nowhere.WriteBlank());
-  EXPECT_FALSE(nowhere.WriteRecord(1, "+80000"));
+  EXPECT_FALSE(nowhere.WriteRecords(1, "+80000"));
   EXPECT_FALSE(nowhere.ReadRecords(1, 18));
   EXPECT_FALSE(std::filesystem::exists(path("missing")));
 
-  // A record outside 1..27, or a text that is not six characters, is never written.
+  // A record outside 1..27, or a text that is not six characters for each record, is never written.
   const VerifyFile file(path("unit.vfy"));
   ASSERT_TRUE(file.WriteBlank());
-  EXPECT_FALSE(file.WriteRecord(0, "+80000"));
-  EXPECT_FALSE(file.WriteRecord(28, "+80000"));
-  EXPECT_FALSE(file.WriteRecord(1, "+800000"));
+  EXPECT_FALSE(file.WriteRecords(0, "+80000"));
+  EXPECT_FALSE(file.WriteRecords(28, "+80000"));
+  EXPECT_FALSE(file.WriteRecords(27, "+80000-80000"));
+  EXPECT_FALSE(file.WriteRecords(1, "+800000"));
+  EXPECT_FALSE(file.WriteRecords(1, ""));
   EXPECT_EQ(contents(file.Path()), std::string(162, ' '));
 }
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "tests/procedures/RangePageFixture.h"
 
 namespace tarvix {
@@ -142,44 +144,84 @@ TEST_F(RangeCalibrationFaultsTest, ACalibratorDroppingOutAtTheTurnoverShowsNoErr
   EXPECT_EQ(row, (Cells{"1", "+80000\r\n-80000", "+80664\r\n-80644", "8948", "80E7", "\r\n-79990", "", ""}));
 }
 
-// The notice and the buttons agree at every moment, looked at after every event pass: while a trial runs its notice
-// is the trial's own, and a notice that asks for Repeat is up only while Repeat can be clicked. The calibrator
-// refuses the first output, then takes it; a good trial is repeated once more and accepted.
+// The notice and the buttons agree at every moment, looked at after every event pass and while a message box shows:
+// while a trial runs its notice is the trial's own, and a notice names a button only while that button can be
+// clicked, through the standby that ends the trials and the box of a standby the calibrator did not confirm. The
+// calibrator refuses the first output, then takes it; a good trial is repeated once more and the series ended.
 TEST_F(RangeCalibrationFaultsTest, ANoticeAsksForRepeatOnlyWhileRepeatIsOffered) {
   ConnectEmulated(0x0001);
   FollowCalibrator(0x20, 2.0, 33000);
-  StartStep(4);
-  calibrator.OperateFault = true;
-  bool accepted = false;
+  const forms::Frame& shown = main.fraCalib(RangeCalibrationPage::CalibPage);
+  auto offered = [this](const std::string& button) {
+    if (button == "Ready") return page.cmdReady.Enabled() && page.cmdReady.Left() > 0;
+    if (button == "Repeat") return page.cmdRepeat.Enabled() && page.cmdRepeat.Left() > 0;
+    if (button == "Stop") return page.cmdStopReset.Enabled() && page.cmdStopReset.Caption() == "Stop";
+    return false;
+  };
   Lines disagreements;
   platform.EveryPass = [&] {
-    if (accepted) return;  // Accept locks the whole page while it tidies up
-    const bool trialRuns = page.cmdStopReset.Caption() == "Stop" && page.cmdStopReset.Enabled();
-    const bool asksForRepeat = Instruction().find("\"Repeat\"") != std::string::npos;
-    const bool disagree = (trialRuns && Instruction() != kStopText) || (asksForRepeat && !page.cmdRepeat.Enabled());
+    if (!shown.Visible()) return;
+    const bool trialRuns = offered("Stop");
+    bool disagree = trialRuns && Instruction() != kStopText;
+    for (const char* button : {"Ready", "Repeat", "Stop"}) {
+      const bool named = Instruction().find('"' + std::string(button) + '"') != std::string::npos;
+      disagree = disagree || (named && !offered(button));
+    }
     if (disagree && (disagreements.empty() || disagreements.back() != Instruction())) {
       disagreements.push_back(Instruction());
     }
   };
-  Lines notices;
-  WhenFailed(1, [&] {
-    notices.push_back(Instruction());
-    calibrator.OperateFault = false;
-    EXPECT_TRUE(page.cmdRepeat.UserClick());
-  });
-  WhenLive(2, [&] {
-    notices.push_back(Instruction());
-    EXPECT_TRUE(page.cmdRepeat.UserClick());
-  });
-  WhenLive(3, [&] {
-    accepted = true;
-    EXPECT_TRUE(page.cmdAccept.UserClick());
-  });
-  page.cmdReady.UserClick();
+  const struct {
+    const char* name;
+    bool stopInTrial;  // else the series ends in the live phase of its third trial
+    forms::CommandButton& end;
+    bool standbyConfirmed;
+    int buttonAfter;
+  } cases[] = {
+      {"Accept", false, page.cmdAccept, true, 5},
+      {"Reset", false, page.cmdStopReset, true, 4},
+      {"Stop", true, page.cmdStopReset, true, 4},
+      {"Accept, standby not confirmed", false, page.cmdAccept, false, 5},
+      {"Reset, standby not confirmed", false, page.cmdStopReset, false, 4},
+  };
+  auto standbyBoxes = [this] {
+    return std::ranges::count_if(platform.MessageBoxes, [](const auto& box) {
+      return box.Text.starts_with("The calibrator did not confirm its standby");
+    });
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    disagreements.clear();
+    calibrator.Silent = false;
+    StartStep(4);
+    const auto boxesBefore = standbyBoxes();
+    calibrator.OperateFault = true;
+    Lines notices;
+    WhenFailed(1, [&] {
+      notices.push_back(Instruction());
+      calibrator.OperateFault = false;
+      EXPECT_TRUE(page.cmdRepeat.UserClick());
+    });
+    WhenLive(2, [&] {
+      notices.push_back(Instruction());
+      EXPECT_TRUE(page.cmdRepeat.UserClick());
+    });
+    auto endSeries = [&] {
+      calibrator.Silent = !c.standbyConfirmed;
+      EXPECT_TRUE(c.end.UserClick());
+    };
+    if (c.stopInTrial) {
+      When([&] { return grid.Rows() == 4 && offered("Stop"); }, endSeries);
+    } else {
+      WhenLive(3, endSeries);
+    }
+    page.cmdReady.UserClick();
+    EXPECT_EQ(notices, (Lines{kCalibratorText, kRepeatText}));
+    EXPECT_EQ(disagreements, Lines{});
+    EXPECT_EQ(standbyBoxes() - boxesBefore, c.standbyConfirmed ? 0 : 1);
+    EXPECT_EQ(main.CurrentButton, c.buttonAfter);
+  }
   platform.EveryPass = nullptr;
-  EXPECT_EQ(notices, (Lines{kCalibratorText, kRepeatText}));
-  EXPECT_EQ(disagreements, Lines{});
-  EXPECT_EQ(main.CurrentButton, 5);  // accepted
 }
 
 TEST_F(RangeCalibrationFaultsTest, AnUnreadableWordIsReadAgainBeforeTheNextTrial) {
