@@ -69,28 +69,29 @@ TEST_F(VerifyPageTest, DcRangeIsVerifiedAndItsReportPrinted) {
   EXPECT_TRUE(SavePdfFirstPage(pdf, Screenshot("verify-dc-report.png")));
 }
 
-// Two quick clicks across the shared edge of two range buttons choose the second range: nothing changed under the
-// second press. A double click on OK stores the positive reading only: OK comes back for the negative input after
+// Two quick clicks either side of the narrow gap between two range buttons choose the second range: nothing changed
+// under the second press. A double click on OK stores the positive reading only: OK comes back for the negative input after
 // the screen showed it grey, and the second press was not aimed at it.
 TEST_F(VerifyPageTest, SecondPressOfADoubleClickTakesTheNeighbouringRangeButNotTheNextOk) {
   ASSERT_NO_FATAL_FAILURE(Open());
   Click(page.chkTempFile);
   ASSERT_EQ(page.VerifyButton, 0);
   QWindow* window = binder().Window()->windowHandle();
-  const QPoint last = at(page.cmdVfyRng(0), {widget(page.cmdVfyRng(0))->width() - 1, 20});
-  const QPoint first = at(page.cmdVfyRng(1), {0, 20});
-  ASSERT_LE((first - last).manhattanLength(), QGuiApplication::styleHints()->mouseDoubleClickDistance());
-  QTest::mouseClick(window, Qt::LeftButton, {}, last);
-  secondClick(window, first);
+  const QPoint rightEdge = at(page.cmdVfyRng(0), {widget(page.cmdVfyRng(0))->width() - 1, 20});
+  const QPoint leftEdge = at(page.cmdVfyRng(1), {0, 20});
+  ASSERT_LE((leftEdge - rightEdge).manhattanLength(), QGuiApplication::styleHints()->mouseDoubleClickDistance());
+  QTest::mouseClick(window, Qt::LeftButton, {}, rightEdge);
+  secondClick(window, leftEdge);
   EXPECT_EQ(page.VerifyButton, 1);
 
+  const int positive = 2 * page.VerifyButton;  // the chosen range's readings, whichever range that is
   Click(page.cmdVfyReady);
-  const std::string blank = page.lblVfyRdg(3).Caption();
+  const std::string blank = page.lblVfyRdg(positive + 1).Caption();
   QTest::mouseDClick(window, Qt::LeftButton, {}, at(page.cmdVfyOK, widget(page.cmdVfyOK)->rect().center()));
-  EXPECT_EQ(page.lblVfyRdg(2).Caption(), "+80000");
-  EXPECT_EQ(page.lblVfyRdg(3).Caption(), blank);
+  EXPECT_EQ(page.lblVfyRdg(positive).Caption(), "+80000");
+  EXPECT_EQ(page.lblVfyRdg(positive + 1).Caption(), blank);
   Click(page.cmdVfyOK);
-  EXPECT_EQ(page.lblVfyRdg(3).Caption(), "-80000");
+  EXPECT_EQ(page.lblVfyRdg(positive + 1).Caption(), "-80000");
 }
 
 }  // namespace
