@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QWindow>
 
 namespace tarvix::qt {
 
@@ -22,20 +21,59 @@ QWidget* widgetUnder(const QWindow& window, const QMouseEvent& event) {
 
 DoubleClickGuard::DoubleClickGuard() { QCoreApplication::instance()->installEventFilter(this); }
 
+// A widget switched off and on again before the screen was next brought up to date never looked any different; one
+// that was hidden or disabled at the press, or through an update, did. Called after the change (a widget being
+// hidden is no longer visible); Qt tells each widget inside a container that is shown, hidden, enabled or disabled.
+void DoubleClickGuard::offerChanged(const QWidget& widget, QEvent::Type change) {
+  if (!widget.isVisible() || !widget.isEnabled()) {
+    const bool wasOnOffer = (change == QEvent::Hide && widget.isEnabled()) ||
+                            (change == QEvent::EnabledChange && widget.isVisible());
+    if (wasOnOffer) offSince_[&widget] = screenUpdates_;
+    return;
+  }
+  const auto it = offSince_.find(&widget);
+  if (it == offSince_.end() || it->second != screenUpdates_) changed_.insert(&widget);
+  if (it != offSince_.end()) offSince_.erase(it);
+}
+
+bool DoubleClickGuard::unchanged(const QWindow& window, const QWidget* under) const {
+  if (&window != pressedIn_) return false;
+  for (const QWidget* w = under; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+    if (changed_.contains(w)) return false;
+  }
+  return true;
+}
+
 bool DoubleClickGuard::eventFilter(QObject* watched, QEvent* event) {
-  const QEvent::Type type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
+  switch (event->type()) {
+    case QEvent::UpdateRequest:
+    case QEvent::Expose:
+      ++screenUpdates_;
+      return false;
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::EnabledChange:
+      if (watched->isWidgetType()) offerChanged(static_cast<const QWidget&>(*watched), event->type());
+      return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      break;
+    default:
+      return false;
+  }
   // Each press reaches its window once and then the widgets under it, passed on from one to its parent.
-  const auto* window = qobject_cast<QWindow*>(watched);
+  auto* window = qobject_cast<QWindow*>(watched);
   if (!window) return false;
   const auto& mouse = static_cast<const QMouseEvent&>(*event);
-  QWidget* under = widgetUnder(*window, mouse);
-  if (type == QEvent::MouseButtonPress) {
+  if (event->type() == QEvent::MouseButtonPress) {
     // The second press of a double click comes as a press first, which Qt delivers only as the double click.
-    if (!mouse.flags().testFlag(Qt::MouseEventCreatedDoubleClick)) pressed_ = under;
+    if (mouse.flags().testFlag(Qt::MouseEventCreatedDoubleClick)) return false;
+    pressedIn_ = window;
+    offSince_.clear();
+    changed_.clear();
     return false;
   }
-  return under != pressed_;
+  return !unchanged(*window, widgetUnder(*window, mouse));
 }
 
 }  // namespace tarvix::qt

@@ -3,23 +3,43 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace tarvix::qt {
 
-// The second press of a double click acts only on the widget that took the first. A click may bring up the next
-// page, or a message box, with a button of its own where the pointer is; the second press was aimed at what the
-// operator saw before, and must not act on something the operator has not seen. A quick second click on a button
-// that stays is still its click (a digit pressed twice).
-// Watches the presses as each window receives them, before Qt picks the widget they go to; keys are left alone.
+// The second press of a double click acts only on a control that was there at the first press, enabled and
+// unchanged, as an ordinary click: the neighbouring button clicked quickly, a digit pressed twice, a button that a
+// handler switched off and on again before the screen could show it. It is dropped on a control that changed under
+// it: one shown, enabled or re-captioned after the first press (the next page's button, an OK enabled again for the
+// next reading), or one in another window than the first press (a message box that opened, or closed). The operator
+// aimed that press at what was there before.
+// Watches every press as its window receives it, before Qt picks the widget it goes to; keys are left alone.
 class DoubleClickGuard : public QObject {
  public:
   DoubleClickGuard();
+
+  // The control's caption changed; Qt reports no event for that.
+  void Recaptioned(const QWidget& widget) { changed_.insert(&widget); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QPointer<QWidget> pressed_;  // under the pointer at the last press that began a click
+  // Whether the second press may act on this widget.
+  bool unchanged(const QWindow& window, const QWidget* under) const;
+  // The widget was shown, hidden, enabled or disabled.
+  void offerChanged(const QWidget& widget, QEvent::Type change);
+
+  std::uint64_t screenUpdates_ = 0;
+  // The rest starts afresh at the press that began the last click.
+  QPointer<QWindow> pressedIn_;
+  // Widgets visible and enabled at that press, or since, that are hidden or disabled now; with the number of
+  // screen updates there had been when they went.
+  std::unordered_map<const QWidget*, std::uint64_t> offSince_;
+  std::unordered_set<const QWidget*> changed_;
 };
 
 }  // namespace tarvix::qt

@@ -26,7 +26,8 @@ constexpr forms::Property everything[] = {forms::Property::Geometry, forms::Prop
 
 }  // namespace
 
-FormBinder::FormBinder(forms::Form& form) : form_(&form), window_(std::make_unique<FormWindow>(form, gate_)) {
+FormBinder::FormBinder(forms::Form& form, DoubleClickGuard& doubleClicks)
+    : form_(&form), doubleClicks_(doubleClicks), window_(std::make_unique<FormWindow>(form, gate_)) {
   window_->Activated = [this] { syncFocus(); };
   // Containers come before their contents in creation order, so each host exists when its controls are built.
   for (const auto& control : form.Controls()) mirror(*control);
@@ -128,6 +129,8 @@ void FormBinder::apply(forms::Control& control, const Mirror& m, forms::Property
       syncFocus();
       return;
     case forms::Property::Caption:
+      doubleClicks_.Recaptioned(widget);
+      break;
     case forms::Property::Value:
     case forms::Property::Style:
     case forms::Property::Cells:

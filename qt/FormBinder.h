@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/forms/Form.h"
+#include "qt/DoubleClickGuard.h"
 #include "qt/FormWindow.h"
 #include "qt/InputGate.h"
 #include "qt/MirrorWidget.h"
@@ -17,7 +18,7 @@ namespace tarvix::qt {
 // Windowed controls get a widget each; labels, shapes, lines and images are painted by their container's surface.
 class FormBinder : public forms::ControlObserver {
  public:
-  explicit FormBinder(forms::Form& form);
+  FormBinder(forms::Form& form, DoubleClickGuard& doubleClicks);
   ~FormBinder() override;
   FormBinder(const FormBinder&) = delete;
   FormBinder& operator=(const FormBinder&) = delete;
@@ -48,6 +49,7 @@ class FormBinder : public forms::ControlObserver {
   void syncFocus();
 
   forms::Form* form_;
+  DoubleClickGuard& doubleClicks_;
   InputGate gate_;
   std::unique_ptr<FormWindow> window_;
   std::unordered_map<const forms::Control*, Mirror> mirrors_;

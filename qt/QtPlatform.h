@@ -50,12 +50,13 @@ class QtPlatform : public Platform {
   };
   class InputWatch;
 
+  // Before the binders, which tell it of captions, so that it outlives them.
+  DoubleClickGuard doubleClicks_;
   std::unordered_map<const forms::Form*, std::unique_ptr<FormBinder>> binders_;
   std::map<int, Watch> watches_;
   // The first form shown as a window of its own (ShowForm) that still exists.
   const forms::Form* mainForm_ = nullptr;
   QtPrinter printer_;
-  DoubleClickGuard doubleClicks_;
 };
 
 }  // namespace tarvix::qt

@@ -1,7 +1,9 @@
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleHints>
 #include <QTabBar>
 #include <QWindow>
 
@@ -372,42 +374,71 @@ TEST_F(FormBinderTest, DoubleClickOnALabelIsOneClick) {
   EXPECT_EQ(events, std::vector<std::string>{"click"});
 }
 
-// A click that brings up the next page (Init NVM's Done, then First Cycle's) or puts the next step's button under the
-// pointer must not hand it the second press of a double click: the operator aimed that at what was there before.
-// A button that stays takes both clicks, as two quick clicks on a digit do. The window system's own double click.
-TEST_F(FormBinderTest, SecondPressOfADoubleClickActsOnlyWhereTheFirstWent) {
-  enum class Next { Stays, Button, PageButton, CheckBox, TextBox, Grid };
+// The second press of a double click acts only on a control that was there at the first press, enabled and
+// unchanged: a button that stays (a digit pressed twice), the neighbouring button clicked quickly at their shared
+// edge, a button that the click switched off and on again before the screen could show it. What the click put under
+// the pointer (Init NVM's Done, then First Cycle's), enabled again after the screen showed it grey (the verification
+// OK), re-captioned, or a message box, does not take it, nor does the button that a box's OK stood over: the operator
+// aimed that press at what was there before. The window system's own double click.
+TEST_F(FormBinderTest, SecondPressOfADoubleClickActsOnlyOnWhatWasThere) {
+  enum class Next {
+    Stays, Neighbour, OffAndOnAtOnce, OffAndOnOnScreen, Recaptioned,
+    Button, PageButton, CheckBox, TextBox, Grid, MessageBox, BeneathABox,
+  };
   struct Case {
     const char* name;
     Next next;
+    std::vector<std::string> clicks;  // what the double click reached
   };
+  const std::vector<std::string> once{"click A"};
+  const std::vector<std::string> twice{"click A", "click A"};
   const Case cases[] = {
-      {"the button stays", Next::Stays},
-      {"a button in its place", Next::Button},
-      {"the next page's button in its place", Next::PageButton},
-      {"a check box in its place", Next::CheckBox},
-      {"a text box in its place", Next::TextBox},
-      {"a grid row in its place", Next::Grid},
+      {"the button stays", Next::Stays, twice},
+      {"the neighbouring button, there all along", Next::Neighbour, {"click A", "click B"}},
+      {"the button disabled and enabled again at once", Next::OffAndOnAtOnce, twice},
+      {"the button enabled again after the screen showed it disabled", Next::OffAndOnOnScreen, once},
+      {"the button re-captioned", Next::Recaptioned, once},
+      {"a button in its place", Next::Button, once},
+      {"the next page's button in its place", Next::PageButton, once},
+      {"a check box in its place", Next::CheckBox, once},
+      {"a text box in its place", Next::TextBox, once},
+      {"a grid row in its place", Next::Grid, once},
+      {"a message box under the pointer", Next::MessageBox, {"click A", "box stays", "box answered"}},
+      {"the button beneath a box whose OK took the first click", Next::BeneathABox, {"box answered"}},
   };
   QWindow* window = show().Window()->windowHandle();
-  forms::Twips top = 100;
+  const QPoint pointer(toPixels(150 + 150 + 4000), toPixels(100 + 150 + 300));
+  // Moves the box so that its OK stands under the pointer; where the pointer is in the box's window.
+  const auto okUnderPointer = [&](QWidget& box) {
+    QAbstractButton* ok = static_cast<QMessageBox&>(box).button(QMessageBox::Ok);
+    const QPoint target = window->mapToGlobal(pointer);
+    box.move(box.pos() + target - ok->mapToGlobal(ok->rect().center()));
+    const QPoint at = box.windowHandle()->mapFromGlobal(target);
+    EXPECT_EQ(box.childAt(at), ok);
+    return at;
+  };
+  const auto showBox = [&] {
+    platform.MsgBox("Apply the negative input", MsgBoxIcon::Information, MsgBoxButtons::OK, "Test");
+    events.push_back("box answered");
+  };
+  int row = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     events.clear();
-    const std::string n = std::to_string(top);
+    const std::string n = std::to_string(++row);
     // Two pages at the same place, each a frame; A on the first, and what A's click shows at A's place.
     auto& pageA = form.Add<forms::Frame>("fraA" + n);
     auto& pageB = form.Add<forms::Frame>("fraB" + n);
-    for (forms::Frame* page : {&pageA, &pageB}) page->Move(150, top, 5700, 700);
+    for (forms::Frame* page : {&pageA, &pageB}) page->Move(150, 100, 5700, 700);
     pageB.setVisible(false);
     auto& a = form.Add<forms::CommandButton>("cmdA" + n, &pageA);
+    a.setCaption("A");
     forms::Control* b = &a;
     forms::Control* container = c.next == Next::PageButton ? &pageB : &pageA;
     switch (c.next) {
-      case Next::Stays:
-        break;
       case Next::Button:
       case Next::PageButton:
+      case Next::Neighbour:
         b = &form.Add<forms::CommandButton>("cmdB" + n, container);
         break;
       case Next::CheckBox:
@@ -425,31 +456,84 @@ TEST_F(FormBinderTest, SecondPressOfADoubleClickActsOnlyWhereTheFirstWent) {
         b = &grid;
         break;
       }
+      default:
+        break;
     }
-    a.Move(150, 150, 5400, 450);
-    b->Move(150, 150, 5400, 450);
-    if (b != &a) b->setVisible(c.next == Next::PageButton);
+    a.Move(150, 150, c.next == Next::Neighbour ? 2700 : 5400, 450);
+    if (c.next == Next::Neighbour) {
+      b->Move(2850, 150, 2700, 450);
+    } else if (b != &a) {
+      b->Move(150, 150, 5400, 450);
+      b->setVisible(c.next == Next::PageButton);
+    }
     a.Click = [&] {
       events.push_back("click A");
-      if (b == &a) return;
-      a.setVisible(false);
-      b->setVisible(true);
-      pageA.setVisible(c.next != Next::PageButton);
-      pageB.setVisible(c.next == Next::PageButton);
+      switch (c.next) {
+        case Next::Stays:
+        case Next::Neighbour:
+        case Next::BeneathABox:
+          break;
+        case Next::OffAndOnAtOnce:
+          a.setEnabled(false);
+          a.setEnabled(true);
+          break;
+        case Next::OffAndOnOnScreen:
+          a.setEnabled(false);
+          settle();  // the reading's wait
+          a.setEnabled(true);
+          break;
+        case Next::Recaptioned:
+          a.setCaption("Next");
+          break;
+        case Next::MessageBox:
+          // Inside the first click's release QTest has not moved its clock on: this click is the double click's
+          // second, on the box's OK. A row that fails must not leave the test waiting on the box.
+          answerModalSoon([&](QWidget& box) {
+            const QPoint at = okUnderPointer(box);
+            QTest::mouseClick(box.windowHandle(), Qt::LeftButton, {}, at);
+            events.push_back(box.isVisible() ? "box stays" : "box took it");
+            if (box.isVisible()) QTest::mouseClick(box.windowHandle(), Qt::LeftButton, {}, at);  // one of its own
+            if (box.isVisible()) static_cast<QMessageBox&>(box).reject();
+          });
+          showBox();
+          break;
+        default:
+          a.setVisible(false);
+          b->setVisible(true);
+          pageA.setVisible(c.next != Next::PageButton);
+          pageB.setVisible(c.next == Next::PageButton);
+      }
     };
     if (b != &a) b->Click = [&] { events.push_back("click B"); };
-    const QPoint pointer(toPixels(150 + 150 + 4000), toPixels(top + 150 + 300));
     if (c.next == Next::Grid) {
       auto cell = static_cast<GridView&>(widget(*b)).CellAt(widget(*b).mapFrom(show().Window(), pointer));
       ASSERT_TRUE(cell && cell->row == 1 && cell->col == 1);
     }
 
-    QTest::mouseDClick(window, Qt::LeftButton, {}, pointer);
-    const bool stays = c.next == Next::Stays;
-    EXPECT_EQ(events, std::vector<std::string>(stays ? 2 : 1, "click A"));
-    QTest::mouseClick(window, Qt::LeftButton, {}, pointer);  // what is there now takes a click of its own
-    EXPECT_EQ(events.back(), stays ? "click A" : "click B");
-    top += 730;
+    if (c.next == Next::MessageBox) {
+      QTest::mouseClick(window, Qt::LeftButton, {}, pointer);
+    } else if (c.next == Next::BeneathABox) {
+      answerModalSoon([&](QWidget& box) {
+        QTest::mouseClick(box.windowHandle(), Qt::LeftButton, {}, okUnderPointer(box));
+      });
+      showBox();
+      secondClick(window, pointer);
+    } else if (c.next == Next::Neighbour) {
+      // Two pixels apart across the shared edge, well within the double-click distance.
+      const QPoint edge = widget(*b).mapTo(show().Window(), QPoint(0, widget(*b).height() / 2));
+      ASSERT_GE(QGuiApplication::styleHints()->mouseDoubleClickDistance(), 2);
+      QTest::mouseClick(window, Qt::LeftButton, {}, edge - QPoint(1, 0));
+      secondClick(window, edge + QPoint(1, 0));
+    } else {
+      QTest::mouseDClick(window, Qt::LeftButton, {}, pointer);
+    }
+    EXPECT_EQ(events, c.clicks);
+    if (c.next != Next::MessageBox) {
+      QTest::mouseClick(window, Qt::LeftButton, {}, pointer);  // what is there now takes a click of its own
+      EXPECT_EQ(events.back(), b == &a ? "click A" : "click B");
+    }
+    pageA.setVisible(false);  // out of the next row's way
+    pageB.setVisible(false);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "tests/qt/QtFixture.h"
 
 #include <QMouseEvent>
+#include <QTimer>
 #include <random>
 
 #include "qt/QtConvert.h"
@@ -32,6 +33,20 @@ QColor QtFixture::colourAt(forms::Twips x, forms::Twips y) {
 
 void QtFixture::settle() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+void QtFixture::answerModalSoon(std::function<void(QWidget&)> answer) {
+  QTimer::singleShot(0, [answer = std::move(answer)] {
+    QWidget* modal = QApplication::activeModalWidget();
+    ASSERT_NE(modal, nullptr);
+    answer(*modal);
+  });
+}
+
+void secondClick(QWindow* window, QPoint pos) {
+  // QTest moves its clock on by a double-click time after each click, so that clicks stay apart.
+  QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+  QTest::mouseClick(window, Qt::LeftButton, {}, pos);
 }
 
 void QtFixture::doubleClick(QWidget* widget, QPoint pos) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ class TestQtPlatform : public QtPlatform {
   QtPrinter printer{[] { return QPrinterInfo(); }};
 };
 
+// The second press of a double click, and its release: a click at once after the last one. The window system makes
+// it a double click where it is within the double-click distance of the last press.
+void secondClick(QWindow* window, QPoint pos);
+
 // One form of 6000 x 4500 twips (400 x 300 pixels), shown through the platform.
 class QtFixture : public ::testing::Test {
  protected:
@@ -45,6 +50,8 @@ class QtFixture : public ::testing::Test {
   QColor colourAt(forms::Twips x, forms::Twips y);
   // Runs what is pending, so that timers started by a test fire.
   void settle();
+  // Answers the message box or dialog that is open when the event loop next runs.
+  static void answerModalSoon(std::function<void(QWidget&)> answer);
   // A double click as the window system delivers it: a click, then a second press that is a double click, and its release.
   static void doubleClick(QWidget* widget, QPoint pos);
 };

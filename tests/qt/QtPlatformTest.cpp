@@ -31,14 +31,6 @@ class QtPlatformTest : public QtFixture {
   void clickSoon() {
     QTimer::singleShot(0, [this] { QTest::mouseClick(&widget(button), Qt::LeftButton); });
   }
-  // Answers the message box or dialog that is open when the event loop next runs.
-  static void answerModalSoon(std::function<void(QWidget&)> answer) {
-    QTimer::singleShot(0, [answer = std::move(answer)] {
-      QWidget* modal = QApplication::activeModalWidget();
-      ASSERT_NE(modal, nullptr);
-      answer(*modal);
-    });
-  }
 };
 
 TEST_F(QtPlatformTest, WaitEndsWhenAHandlerHasRun) {

@@ -1,3 +1,6 @@
+#include <QStyleHints>
+#include <QWindow>
+
 #include "tests/qt/PdfTools.h"
 #include "tests/qt/ProgramWindowFixture.h"
 
@@ -14,16 +17,22 @@ class VerifyPageTest : public ProgramWindowFixture {
     ASSERT_TRUE(widget(control)->isEnabled()) << control.Name();
     QTest::mouseClick(widget(control), Qt::LeftButton);
   }
+  // Both instruments simulated and the page opened on the DC tab.
+  void Open() {
+    ASSERT_TRUE(main.lblCalOut.UserClick());
+    QTest::mouseClick(widget(main.cmdEstablish), Qt::LeftButton);
+    ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
+    // The simulated meter reads what the range step before the verification aimed it at.
+    program.range().DesiredCounts = 80000;
+    Click(main.cmdCalib(15));
+    ASSERT_TRUE(main.fraCalib(VerifyPage::CalibPage).Visible());
+  }
+  // A point of the control in the main window's coordinates.
+  QPoint at(forms::Control& control, QPoint point) { return widget(control)->mapTo(binder().Window(), point); }
 };
 
 TEST_F(VerifyPageTest, DcRangeIsVerifiedAndItsReportPrinted) {
-  ASSERT_TRUE(main.lblCalOut.UserClick());
-  QTest::mouseClick(widget(main.cmdEstablish), Qt::LeftButton);
-  ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
-  // The simulated meter reads what the range step before the verification aimed it at.
-  program.range().DesiredCounts = 80000;
-  Click(main.cmdCalib(15));
-  ASSERT_TRUE(main.fraCalib(VerifyPage::CalibPage).Visible());
+  ASSERT_NO_FATAL_FAILURE(Open());
   EXPECT_TRUE(widget(page.txtDpmID)->hasFocus());
   Save("verify-dc-start.png");
 
@@ -58,6 +67,31 @@ TEST_F(VerifyPageTest, DcRangeIsVerifiedAndItsReportPrinted) {
   EXPECT_NE(text->find(" +DC   +80000"), std::string::npos) << *text;
   EXPECT_NE(text->find(" -DC   -80000"), std::string::npos) << *text;
   EXPECT_TRUE(SavePdfFirstPage(pdf, Screenshot("verify-dc-report.png")));
+}
+
+// Two quick clicks either side of the narrow gap between two range buttons choose the second range: nothing changed
+// under the second press. A double click on OK stores the positive reading only: OK comes back for the negative input after
+// the screen showed it grey, and the second press was not aimed at it.
+TEST_F(VerifyPageTest, SecondPressOfADoubleClickTakesTheNeighbouringRangeButNotTheNextOk) {
+  ASSERT_NO_FATAL_FAILURE(Open());
+  Click(page.chkTempFile);
+  ASSERT_EQ(page.VerifyButton, 0);
+  QWindow* window = binder().Window()->windowHandle();
+  const QPoint rightEdge = at(page.cmdVfyRng(0), {widget(page.cmdVfyRng(0))->width() - 1, 20});
+  const QPoint leftEdge = at(page.cmdVfyRng(1), {0, 20});
+  ASSERT_LE((leftEdge - rightEdge).manhattanLength(), QGuiApplication::styleHints()->mouseDoubleClickDistance());
+  QTest::mouseClick(window, Qt::LeftButton, {}, rightEdge);
+  secondClick(window, leftEdge);
+  EXPECT_EQ(page.VerifyButton, 1);
+
+  const int positive = 2 * page.VerifyButton;  // the chosen range's readings, whichever range that is
+  Click(page.cmdVfyReady);
+  const std::string blank = page.lblVfyRdg(positive + 1).Caption();
+  QTest::mouseDClick(window, Qt::LeftButton, {}, at(page.cmdVfyOK, widget(page.cmdVfyOK)->rect().center()));
+  EXPECT_EQ(page.lblVfyRdg(positive).Caption(), "+80000");
+  EXPECT_EQ(page.lblVfyRdg(positive + 1).Caption(), blank);
+  Click(page.cmdVfyOK);
+  EXPECT_EQ(page.lblVfyRdg(positive + 1).Caption(), "-80000");
 }
 
 }  // namespace
