@@ -1,5 +1,7 @@
 #include "analogout/AnaCalPage.h"
 
+#include <vector>
+
 #include "analogout/AnaCalCorrection.h"
 #include "mainwindow/InstructionLine.h"
 #include "platform/Text.h"
@@ -273,6 +275,13 @@ AnaCalPage::Transfer::Transfer(AnaCalPage& page) : page_(page) {
   page_.main_.cmdSetup.setEnabled(false);
   star.setEnabled(false);
   for (int i = 0; i < 4; ++i) page_.fraAnaMode(i).setEnabled(false);
+  // A button left enabled would take a click that the transfer then ignores.
+  std::vector<forms::CommandButton*> held{page_.cmdUp, page_.cmdDown, &page_.cmdAnaCal(0), &page_.cmdAnaCal(1)};
+  for (int k = 0; k < frmTarvix::ProcButtonCount; ++k) held.push_back(&page_.main_.cmdCalib(k));
+  for (forms::CommandButton* button : held) {
+    page_.heldButtons_.emplace_back(button, button->Enabled());
+    button->setEnabled(false);
+  }
 }
 
 AnaCalPage::Transfer::~Transfer() {
@@ -281,6 +290,8 @@ AnaCalPage::Transfer::~Transfer() {
   page_.main_.cmdSetup.setEnabled(page_.savedSetupEnabled_);
   page_.main_.cmdNVMWord(NVMWordIndex).setEnabled(page_.savedStarEnabled_);
   for (int i = 0; i < 4; ++i) page_.fraAnaMode(i).setEnabled(true);
+  for (const auto& [button, enabled] : page_.heldButtons_) button->setEnabled(enabled);
+  page_.heldButtons_.clear();
 }
 
 bool AnaCalPage::refuseStep() {

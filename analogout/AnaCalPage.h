@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analogout/AnaCal.h"
 #include "mainwindow/frmTarvix.h"
@@ -23,10 +25,11 @@ namespace tarvix {
 // ("Re-Calibrate"); each point forces a reading into the meter, the operator enters what the Output Meter shows, and
 // the point's word is corrected and written until the output is right. "Accept" folds the words into the start image.
 //
-// Every transfer processes window events while it waits. A click that would start another transfer, or change the
-// point or the words, meanwhile is ignored (transferring()), so that the page never shows a word the meter does not
-// hold; the tabs and Setup are locked for as long. So they are while the connect prompt waits for "OK", which only
-// Quit (ending the program) can bypass.
+// Every transfer processes window events while it waits. The page's buttons and the tab's procedure buttons are
+// greyed meanwhile, and any other click that would start another transfer, or change the point or the words, is
+// ignored (transferring()), so that the page never shows a word the meter does not hold; the tabs and Setup are
+// locked for as long. So they are while the connect prompt waits for "OK", which only Quit (ending the program) can
+// bypass.
 class AnaCalPage {
  public:
   static constexpr int CalibPage = 12;
@@ -104,8 +107,8 @@ class AnaCalPage {
   std::string LastWordText;
 
  private:
-  // Marks a transfer of the page: clicks that would start another are ignored, and the tabs and Setup are locked
-  // until the outermost one ends.
+  // Marks a transfer of the page: the buttons that would start another are greyed, other such clicks ignored, and
+  // the tabs and Setup locked until the outermost one ends.
   class Transfer {
    public:
     explicit Transfer(AnaCalPage& page);
@@ -143,6 +146,7 @@ class AnaCalPage {
   bool savedProcButtonsEnabled_ = false;
   bool savedSetupEnabled_ = false;
   bool savedStarEnabled_ = false;
+  std::vector<std::pair<forms::CommandButton*, bool>> heldButtons_;  // greyed by a transfer, and whether enabled
   bool savedPromptProcButtons_ = false;
   bool savedPromptSetup_ = false;
   int runButton_ = -1;  // the button of the step the page last ran, highlighted again after a refused click

@@ -71,8 +71,7 @@ std::string MeterLink::ReadRangeCode() {
 void MeterLink::WriteRangeCode(const std::string& code) { WriteNvmWords(kRangeWord, "00" + code, ""); }
 
 void MeterLink::ReadMeterIdentity() {
-  ParseMeterIdentity(QueryMeter("X", kIdentityWord, 1, ""));
-  WaitMeterRestart();
+  restartingAccess([this] { ParseMeterIdentity(QueryMeter("X", kIdentityWord, 1, "")); });
 }
 
 void MeterLink::ParseMeterIdentity(const std::string& identityWord) {

@@ -135,6 +135,14 @@ void MeterLink::WaitMeterRestart() {
   }
 }
 
+void MeterLink::restartingAccess(const std::function<void()>& access) {
+  ++restartDepth_;
+  access();
+  WaitMeterRestart();
+  --restartDepth_;
+  if (auto ended = RestartEnded) ended();
+}
+
 void MeterLink::WaitCounterRestart() {
   if (flags_.SimulationMode() || IdentifiedMeterKind != CounterKind) return;
   if (meterOnOwnPort()) {

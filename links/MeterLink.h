@@ -102,6 +102,10 @@ class MeterLink {
   // clicked inside it also asks for the cancel, so that it is held only as long as the meter needs to be restored.
   void CancellableWriteSequence(const std::function<void()>& writes);
   bool CancelEndsWriteSequence() const { return cancellableDepth_ > 0; }
+  // A meter restarting after an NVM access without "Z" (a read's as a write's) may drop a frame sent meanwhile: a
+  // Quit clicked from a read's command until the meter is back is held, as inside a sequence. RestartEnded follows.
+  bool Restarting() const { return restartDepth_ > 0; }
+  std::function<void()> RestartEnded;
   std::string ReadMeterBytes(int address, int count);  // "" unless 2 x count hex digits came
   void WriteMeterBytes(int address, const std::string& data);
   std::string ReadMeterDisplay();   // trimmed display text, "" when the meter did not answer
@@ -140,6 +144,8 @@ class MeterLink {
   static constexpr std::int32_t kRestartMs = 1750;  // a meter restarts after an NVM access without "Z"
 
   bool meterOnOwnPort() const { return comms_.DpmPort != 0; }
+  // A read the meter restarts after: its command, then the restart wait, Restarting() from the first to the last.
+  void restartingAccess(const std::function<void()>& access);
   // Waits, processing events, until `ready` holds or `ms` have passed (or a cancel, when it ends the wait).
   bool waitFor(std::int32_t ms, bool endOnCancel, const std::function<bool()>& ready);
   // True when input waits on the meter's own port.
@@ -153,6 +159,7 @@ class MeterLink {
   SerialPort& comDPM_;
   int writeSequenceDepth_ = 0;
   int cancellableDepth_ = 0;
+  int restartDepth_ = 0;
   OutputPanel& panel_;
   MeterPassThrough* passThrough_;
 };

@@ -82,8 +82,13 @@ std::string MeterLink::QueryMeter(std::string_view letter, int address, int coun
 std::string MeterLink::ReadNvmWords(int address, int count, std::string_view suffix) {
   const RunSplit run = splitRun(count);
   const std::string low = run.half > 0 ? QueryMeter("X", address - run.rest, run.half, "Z") : std::string();
-  const std::string result = QueryMeter("X", address, run.rest, suffix) + low;
-  if (suffix.empty()) WaitMeterRestart();
+  std::string high;
+  if (suffix.empty()) {
+    restartingAccess([&] { high = QueryMeter("X", address, run.rest, suffix); });
+  } else {
+    high = QueryMeter("X", address, run.rest, suffix);
+  }
+  const std::string result = high + low;
   // A short, long or garbled run is no run: nothing may be computed or written back from it.
   if (count < 1 || !text::IsHex(result, 4 * static_cast<std::size_t>(count))) return {};
   return text::ToUpper(result);

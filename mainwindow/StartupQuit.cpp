@@ -26,11 +26,13 @@ void frmTarvix::Form_Load() {
   std::filesystem::current_path(platform_.ProgramDirectory(), ec);
 
   instruments_.meter.InitMeterModule();
-  instruments_.meter.WriteSequenceEnded = [this] {
+  const auto quitWhenHeld = [this] {
     if (!quitDeferred_) return;
     quitDeferred_ = false;
     cmdQuit_Click();
   };
+  instruments_.meter.WriteSequenceEnded = quitWhenHeld;
+  instruments_.meter.RestartEnded = quitWhenHeld;
   SimToggleAllowed = true;
   ReidentifyOnTabClick = true;
   RememberedACType = 6;
@@ -139,9 +141,9 @@ void frmTarvix::InitGrids() {
 // run's learned values are kept and no live output is left behind.
 void frmTarvix::cmdQuit_Click() {
   if (quitting_) return;
-  // Clicked inside a word write: the meter gets the rest of it first, then Quit runs. A run that restores the meter
-  // when cancelled is asked to end.
-  if (instruments_.meter.WriteSequenceRunning()) {
+  // Clicked inside a word write or a restart of the meter: the meter gets the rest of the write and is back first,
+  // then Quit runs. A run that restores the meter when cancelled is asked to end.
+  if (instruments_.meter.WriteSequenceRunning() || instruments_.meter.Restarting()) {
     quitDeferred_ = true;
     if (instruments_.meter.CancelEndsWriteSequence()) flags_.CancelRequested = true;
     return;

@@ -1,6 +1,7 @@
 #include "procedures/QuasiDiodePage.h"
 
 #include <cmath>
+#include <utility>
 
 #include "mainwindow/InstructionLine.h"
 #include "platform/Text.h"
@@ -311,23 +312,27 @@ void QuasiDiodePage::cmdQDReady_Click() {
   main_.EnableProcButtons(false);
   HideQDError();
 
+  QDButton = NoButton;
   calibrator_.SetThermocoupleType(QDRange);
   // Nothing is read from a thermocouple the calibrator never confirmed.
   const bool calibratorSilent = !calibrator_.CalOutputConfirmed;
-  QDButton = CancelButton;
-  if (!calibratorSilent) {
+  if (calibratorSilent) QDButton = CancelButton;
+  if (!runEnded()) {
     ShowQDInstruction(1);
     QDStep = gainRun ? 0 : 1;
     meter_.Simulator.SimReadingBase = gainRun ? 0.0f : QDTargetValue;
-    forms::CommandButton& first = gainRun ? cmdQDGain : cmdQDOffset;
-    first.setEnabled(true);
-    first.SetFocus();
+    offsetOffered_ = !gainRun;
+    stepFocus_ = gainRun ? &cmdQDGain : &cmdQDOffset;
     txtQDTarget(1).setLocked(true);
     QDGainFirst = true;
     QDOffsetFirst = true;
     meter_.Simulator.SimReadingNoise = kSimNoise;
     runLoop();
   }
+  phase_ = Phase::Ending;
+  cmdQDStop(0).setEnabled(false);
+  cmdQDStop(1).setEnabled(false);
+  stepFocus_ = nullptr;
   calibrator_.StandbyCalibrator();
   if (gainRun && QDButton == AcceptButton) range_.AverageCalValue(QDGainAddr, lblQDGain.Caption(), false);
   ShowQDInstruction(5);
@@ -337,7 +342,7 @@ void QuasiDiodePage::cmdQDReady_Click() {
 }
 
 void QuasiDiodePage::runLoop() {
-  for (;;) {
+  while (!runEnded()) {
     if (QDStep == 0 && QDGainFirst) {
       // The gain is always calibrated with a zero offset word.
       lblQDPrevOffset.setCaption("");
@@ -345,22 +350,22 @@ void QuasiDiodePage::runLoop() {
       lblQDOffset.setCaption(kZeroWord);
       meter_.WriteNvmWords(QDOffsetAddr, kZeroWord, "");
     }
-    QDButton = NoButton;
     ShowQDLiveReadings();
+    if (runEnded()) return;
     HideQDError();
-    if (QDButton == GainButton && QDStep == 1) {
+    // Taken by this round: an Accept or Cancel clicked while it writes its word ends the run after the write.
+    const int button = std::exchange(QDButton, NoButton);
+    if (button == GainButton && QDStep == 1) {
       QDStep = 0;
       meter_.Simulator.SimReadingNoise = kSimNoiseAfterOffset;
       QDGainFirst = true;
       QDOffsetFirst = true;
       ShowQDInstruction(1);
-      cmdQDOffset.setEnabled(false);
-    } else if (QDButton == GainButton) {
+      offsetOffered_ = false;
+    } else if (button == GainButton) {
       gainStep();
-    } else if (QDButton == OffsetButton) {
+    } else if (button == OffsetButton) {
       offsetStep();
-    } else if (QDButton == AcceptButton || QDButton == CancelButton) {
-      return;
     } else {
       // The display ended without a button: the meter stopped answering.
       ShowQDError(NoReadingError);
@@ -393,9 +398,9 @@ void QuasiDiodePage::gainStep() {
   QDGainValue = static_cast<float>(next.Value);
   if (next.Clamped) ShowQDError(GainOverflowError);
   setWord(lblQDGain, lblQDPrevGain, next.Word, QDGainAddr);
-  cmdQDOffset.setEnabled(true);
+  offsetOffered_ = true;
+  stepFocus_ = &cmdQDOffset;
   cmdQDStop(0).setEnabled(true);
-  cmdQDOffset.SetFocus();
   ShowQDInstruction(2);
 }
 
@@ -415,23 +420,36 @@ void QuasiDiodePage::offsetStep() {
   if (next.Word.Clamped) ShowQDError(OffsetOverflowError);
   setWord(lblQDOffset, lblQDPrevOffset, next.Word.Word, QDOffsetAddr);
   cmdQDStop(0).setEnabled(true);
-  ShowQDInstruction(cmdQDGain.Enabled() ? 3 : 4);
+  ShowQDInstruction(stepIs(GainStepCode) ? 3 : 4);
 }
 
 void QuasiDiodePage::ShowQDLiveReadings() {
   std::optional<std::string> simulated;
-  if (flags_.SimulationMode()) {
+  if (!runEnded() && flags_.SimulationMode()) {
     meter_.Simulator.SimReadingDecimal = true;
     simulated = meter_.ReadMeterDisplay();
     meter_.Simulator.SimReadingNoise =
         std::fabs(meter_.Simulator.SimReadingValue - meter_.Simulator.SimReadingBase) * kSimNoiseShrink;
   }
+  // Accept or Cancel taken before the display starts: the run ends without it.
+  if (runEnded()) return;
   // Only from here on does a button's stop reach the display: the loop starts without a wait in between.
   phase_ = Phase::Live;
   range_.LiveReadingLoop(
       LiveReadingIntervalMs, [this] { return range_.ReadDisplayOrStop(); },
-      [this](const std::string& reading) { lblQDReading.setCaption(reading); }, simulated);
+      [this](const std::string& reading) {
+        lblQDReading.setCaption(reading);
+        offerStepButtons(true);
+      },
+      simulated);
+  offerStepButtons(false);
   phase_ = Phase::Running;
+}
+
+void QuasiDiodePage::offerStepButtons(bool offered) {
+  cmdQDGain.setEnabled(offered && stepIs(GainStepCode));
+  cmdQDOffset.setEnabled(offered && offsetOffered_);
+  if (offered && stepFocus_ != nullptr) std::exchange(stepFocus_, nullptr)->SetFocus();
 }
 
 // --- Buttons during a run ---------------------------------------------------------------------------------------
@@ -462,9 +480,9 @@ void QuasiDiodePage::cmdQDOffset_Click() {
 }
 
 void QuasiDiodePage::cmdQDStop_Click(int index) {
-  if (phase_ != Phase::Live || index < 0 || index > 1) return;
+  if ((phase_ != Phase::Running && phase_ != Phase::Live) || index < 0 || index > 1) return;
   QDButton = index + AcceptButton;
-  range_.SetStopRequested(true);
+  if (phase_ == Phase::Live) range_.SetStopRequested(true);
 }
 
 void QuasiDiodePage::cmdQDDone_Click() {

@@ -27,7 +27,9 @@ namespace tarvix {
 // corrects its word from the reading on display. Step 30 runs gain then offset, step 31 the offset only.
 //
 // A run is one invocation of the Ready handler. Gain, Offset, Accept and Cancel only say what the run does next and
-// end the live display; they act only while it runs, so no correction ever starts inside another one's write.
+// end the live display. Gain and Offset take the reading on display, so they are offered only while the display
+// shows one taken since the last write: no correction ever starts inside another one's write or from a stale
+// reading. Accept and Cancel act wherever they are taken: the run ends before anything more is written or shown.
 class QuasiDiodePage {
  public:
   static constexpr int CalibPage = 10;
@@ -97,6 +99,7 @@ class QuasiDiodePage {
     Waiting,   // idle: waits for Ready, a group, the target or Done
     Running,   // a run computes, writes or sets the calibrator
     Live,      // a run shows the reading and waits for a button
+    Ending,    // the run puts the output to standby
   };
 
   void layOutPage();
@@ -104,6 +107,8 @@ class QuasiDiodePage {
   bool onPage() const;
   bool stepIs(int code) const { return main_.CurrentStepCode == code; }
   void runLoop();
+  bool runEnded() const { return QDButton == AcceptButton || QDButton == CancelButton; }
+  void offerStepButtons(bool offered);
   void gainStep();
   void offsetStep();
   bool readingOnDisplay(float& reading);
@@ -117,6 +122,8 @@ class QuasiDiodePage {
   CalibratorLink& calibrator_;
   RangeMeasurement& range_;
   Phase phase_ = Phase::Idle;
+  bool offsetOffered_ = false;                 // the run offers Offset (Gain throughout step 30)
+  forms::CommandButton* stepFocus_ = nullptr;  // takes the focus once the step buttons are offered
 
  public:
   // Declared in the order they are created: the drawing order, and the Tab order of the controls.

@@ -237,6 +237,8 @@ void RangeCalibrationPage::cmdRepeat_Click() {
   if (phase_ != Phase::Live || requestPending()) return;
   cmdRepeat.setEnabled(false);
   cmdAccept.setEnabled(false);
+  // A row chosen now would count for nothing: the trial starts a row of its own. Stop acts.
+  msgCalibGrid.setEnabled(false);
   cmdStopReset.setCaption(kStop);
   // The notice asked for Repeat, which is now greyed: the trial it starts has its own instruction. A clamped word
   // stays reported until a later trial is not clamped.
@@ -247,8 +249,8 @@ void RangeCalibrationPage::cmdRepeat_Click() {
 
 void RangeCalibrationPage::cmdAccept_Click() {
   if (phase_ != Phase::Live || requestPending() || !rowHasWord(acceptedRow())) return;
-  cmdAccept.setEnabled(false);
-  cmdRepeat.setEnabled(false);
+  // Nothing changes what is accepted, nor takes its place, once the live reading ends: the page is greyed.
+  lockPage();
   ShowRangeCalMessage(RemovingInputMessage);
   AcceptRequested = true;
   range_.StopReadingLoop();
@@ -260,8 +262,7 @@ void RangeCalibrationPage::cmdStopReset_Click() {
     return;
   }
   if (phase_ != Phase::Live || requestPending()) return;
-  cmdRepeat.setEnabled(false);
-  cmdAccept.setEnabled(false);
+  lockPage();
   ShowRangeCalMessage(RemovingInputMessage);
   ResetRequested = true;
   range_.StopReadingLoop();

@@ -198,12 +198,15 @@ TEST_F(AnaCalPageTest, ClicksInsideATransferAreIgnored) {
   OpenTabEmulated(DpmIdentity);
   ConfirmPrompts();
   StartStep(InitNvmemButton);
-  // Inside the correction's restart wait: the next point, another point button, a second reading, a tab and "*".
+  // Inside the correction's restart wait: the next point, another point button, Accept, Done, a second reading, a
+  // tab and "*". The buttons are greyed: none of them could act.
   platform.After(500, [this] {
     EXPECT_FALSE(main.cmdNVMWord(AnaCalPage::NVMWordIndex).UserClick());
-    page.cmdDown->UserClick();
+    EXPECT_FALSE(page.cmdDown->UserClick());
     EXPECT_FALSE(page.optDAC(0).UserClick());
-    main.cmdCalib(AnaCalPage::PointToButton(3)).UserClick();
+    EXPECT_FALSE(main.cmdCalib(AnaCalPage::PointToButton(3)).UserClick());
+    EXPECT_FALSE(page.cmdAnaCal(0).UserClick());
+    EXPECT_FALSE(page.cmdAnaCal(1).UserClick());
     page.txtRead->UserTypeText("5");
     page.txtRead->UserType(forms::TextBox::KeyEnter);
     main.tabCalib.UserSelectTab(0);
@@ -219,6 +222,12 @@ TEST_F(AnaCalPageTest, ClicksInsideATransferAreIgnored) {
   EXPECT_TRUE(main.ProcButtonsEnabled);
   EXPECT_TRUE(main.cmdSetup.Enabled());
   EXPECT_TRUE(main.cmdNVMWord(AnaCalPage::NVMWordIndex).Enabled());
+  // Offered again as before the transfer.
+  EXPECT_TRUE(page.cmdDown->Enabled());
+  EXPECT_FALSE(page.cmdUp->Enabled());
+  EXPECT_TRUE(main.cmdCalib(AnaCalPage::PointToButton(3)).Enabled());
+  EXPECT_TRUE(page.cmdAnaCal(0).Enabled());
+  EXPECT_TRUE(page.cmdAnaCal(1).Enabled());
 
   // Nor does the editor open while a write sequence is still pending.
   program.meter().WriteSequence([this] { main.cmdNVMWord(AnaCalPage::NVMWordIndex).UserClick(); });

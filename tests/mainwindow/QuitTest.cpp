@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "links/MeterLink.h"
 #include "tests/support/ConnectedProgram.h"
@@ -126,24 +132,75 @@ TEST_F(QuitTest, QuitOvertakesAWayOffStillWaitingForItsRequest) {
   EXPECT_TRUE(platform.MessageBoxes.empty());
 }
 
-TEST_F(QuitTest, QuitInsideAWordWriteWaitsForTheRestOfIt) {
+// Quit or the close box clicked while the meter writes a run of words or restarts after an NVM access without "Z"
+// (a counter announces the end of its restart on the line): the meter gets the rest of the words and is back before
+// Quit's first frame, the SCALE set back to 1, which it could otherwise drop.
+struct HeldQuitCase {
+  const char* name;
+  bool counter;
+  bool closeBox;
+  std::int64_t quitAtMs;  // after the meter access starts
+  std::function<void(Program&)> access;
+  std::int64_t restartMs;  // from the access's last frame until the meter is back
+  std::vector<std::pair<int, std::uint16_t>> words;  // what the access leaves in the meter
+};
+
+void PrintTo(const HeldQuitCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldQuitTest : public QuitTest, public ::testing::WithParamInterface<HeldQuitCase> {};
+
+TEST_P(HeldQuitTest, TheMeterIsBackBeforeQuitsFirstFrame) {
+  const HeldQuitCase& c = GetParam();
+  if (c.counter) {
+    meter.SetWord(0x6D, 0x3203);  // the identity of a counter
+    meter.RestartOutput = "RESET\r";
+  }
   Connect();
-  // A thermocouple-board word and its copies: two write commands with waits between them.
+  ASSERT_TRUE(main.CommsEstablished);
+  ASSERT_EQ(program.meter().IdentifiedMeterKind == MeterLink::CounterKind, c.counter);
+  const std::size_t before = meter.Frames().size();
+  bool quitInside = false;
+  platform.After(c.quitAtMs, [&] {
+    quitInside = true;
+    if (c.closeBox) {
+      main.Form().UserClose();
+    } else {
+      main.cmdQuit.UserClick();
+    }
+  });
+  EXPECT_THROW(c.access(program), testing::ProgramEnded);
+  EXPECT_TRUE(quitInside);
+  EXPECT_EQ(platform.EndProgramCalls, 1);
+  for (const auto& [address, word] : c.words) EXPECT_EQ(meter.Word(address), word) << address;
+
+  const auto frames = meter.Frames();
+  const auto scale = std::find_if(frames.begin() + static_cast<std::ptrdiff_t>(before), frames.end(),
+                                  [](const auto& f) { return f.Command.starts_with("W305"); });
+  ASSERT_NE(scale, frames.end());
+  ASSERT_GT(scale - frames.begin(), static_cast<std::ptrdiff_t>(before));
+  EXPECT_GE(scale->At, std::prev(scale)->At + c.restartMs) << std::prev(scale)->Command;
+  EXPECT_EQ(meter.WordsHex(5, 3), MeterLink::ScaleWords(1));
+}
+
+// A thermocouple-board word and its copies: two write commands with waits between them.
+void WriteTripleWord(Program& program) {
   program.tables().CurrentSCType = 3;
   auto& range = program.range();
   range.StepTripleWord = true;
   range.StepAddress = 0x21;
-  bool quitInside = false;
-  platform.After(2, [&] {
-    quitInside = true;
-    main.cmdQuit_Click();
-  });
-  EXPECT_THROW(range.WriteRangeCalWord("8123"), testing::ProgramEnded);
-  EXPECT_TRUE(quitInside);
-  EXPECT_EQ(meter.Word(0x21), 0x8123);
-  EXPECT_EQ(meter.Word(0x2E), 0x8123);
-  EXPECT_EQ(platform.EndProgramCalls, 1);
+  range.WriteRangeCalWord("8123");
 }
+// The nominal check's read of the three VF values.
+void ReadVFValues(Program& program) { program.meter().ReadNvmWords(0xC9, 9, ""); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Quit, HeldQuitTest,
+    ::testing::Values(
+        HeldQuitCase{"InsideAWordWrite", false, false, 2, WriteTripleWord, 1750, {{0x21, 0x8123}, {0x2E, 0x8123}}},
+        HeldQuitCase{"InsideARestartAfterARead", false, false, 700, ReadVFValues, 1750, {}},
+        HeldQuitCase{"InsideACountersRestartAfterARead", true, false, 700, ReadVFValues, 1000, {}},
+        HeldQuitCase{"CloseBoxInsideACountersRestartAfterARead", true, true, 500, ReadVFValues, 1000, {}}),
+    [](const ::testing::TestParamInfo<HeldQuitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(QuitTest, LearnedValuesChangedInTheRunAreSaved) {
   auto& words = program.tables().CalibWords;

@@ -59,13 +59,15 @@ class QuasiDiodeFixture : public PageFixture {
   void RunWithClicks(std::vector<forms::CommandButton*> buttons) {
     clicks_ = std::move(buttons);
     next_ = 0;
-    armNextClick();
+    if (!clicks_.empty()) armNextClick();
     ASSERT_TRUE(page.cmdQDReady.UserClick());
     EXPECT_EQ(next_, clicks_.size());
   }
   Lines ReadingsAtClicks;
   Lines ErrorsAtClicks;
   Lines InstructionsAtClicks;
+  // Gain or Offset offered as a display starts, while it still shows the reading from before the last write.
+  int StaleReadingOffers = 0;
 
  private:
   // Once the display that follows the last click has shown a reading of its own: a display that starts clears the
@@ -73,6 +75,7 @@ class QuasiDiodeFixture : public PageFixture {
   void armNextClick() {
     When([this] { return program.range().ReadingActive && !program.range().StopRequested; },
          [this] {
+           StaleReadingOffers += page.cmdQDGain.Enabled() || page.cmdQDOffset.Enabled() ? 1 : 0;
            const std::int64_t started = platform.Now();
            When([this, started] { return Live() && platform.Now() >= started + kFirstReadingMs; }, [this] { click(); });
          });
@@ -117,6 +120,7 @@ TEST_F(QuasiDiodeTest, GainAndOffsetStepsBySecant) {
   EXPECT_EQ(model.GetCalValue(program.tables().CurrentSCType, 45), text::HexDigits(text::RoundHalfEven(typical), 4));
 
   ASSERT_EQ(ReadingsAtClicks.size(), 5u);
+  EXPECT_EQ(StaleReadingOffers, 0);
   float r[4];
   for (int i = 0; i < 4; ++i) r[i] = static_cast<float>(text::Val(ReadingsAtClicks[static_cast<std::size_t>(i)]));
   QDSecant secant;
@@ -211,24 +215,82 @@ INSTANTIATE_TEST_SUITE_P(
                  kGainFirstText}),
     [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
-// A click that lands while a step writes its word, outside the live display, changes nothing.
-TEST_F(QuasiDiodeTest, ClicksOutsideTheLiveDisplayChangeNothing) {
+// Accept or Cancel taken outside the live display, from Ready on: while the calibrator's output comes on or a word
+// is written. The run ends there as from inside the display: nothing more is written or read, the output goes to
+// standby, and Accept on the gain step folds the gain word. Gain and Offset take the reading on display, so they are
+// greyed there.
+struct OutsideClickCase {
+  const char* name;
+  int stepCode;
+  std::vector<int> clicksInDisplay;  // before: 1 Gain, 2 Offset
+  int writtenAddress;                // clicked once this word has been written `writes` times; 0: once the output is on
+  std::size_t writes;
+  int button;  // 3 Accept, 4 Cancel
+  Lines gainWrites;
+  Lines offsetWrites;
+};
+
+void PrintTo(const OutsideClickCase& c, std::ostream* os) { *os << c.name; }
+
+class QuasiDiodeOutsideClickTest : public QuasiDiodeFixture, public ::testing::WithParamInterface<OutsideClickCase> {
+ protected:
+  bool Moment(const OutsideClickCase& c) {
+    if (program.range().ReadingActive) return false;
+    if (c.writtenAddress == 0) return calibrator.Operating && WordWrites(44).empty() && WordWrites(45).empty();
+    return WordWrites(c.writtenAddress).size() == c.writes;
+  }
+};
+
+TEST_P(QuasiDiodeOutsideClickTest, EndsTheRunThere) {
+  const OutsideClickCase& c = GetParam();
   ConnectTC();
   meter.DisplayText = "-2.0";
-  StartQD(QuasiDiodePage::GainStepCode);
-  int nested = 0;
-  When([&] { return WordWrites(45).size() == 1 && !program.range().ReadingActive; },
+  StartQD(c.stepCode);
+  const std::string typicalBefore = program.tables().CalibWords.GetCalValue(program.tables().CurrentSCType, 45);
+  forms::CommandButton& button = page.cmdQDStop(c.button - 3);
+  std::size_t meterMark = 0;
+  int clicked = 0;
+  When([&] { return Moment(c); },
        [&] {
-         ++nested;
-         page.cmdQDGain.UserClick();
-         page.cmdQDStop(1).UserClick();
-         EXPECT_EQ(page.QDButton, QuasiDiodePage::GainButton);
+         ++clicked;
+         EXPECT_FALSE(page.cmdQDGain.Enabled());
+         EXPECT_FALSE(page.cmdQDOffset.Enabled());
+         meterMark = meter.Commands().size();
+         EXPECT_TRUE(button.UserClick());
+         // Should the click be lost, the display that follows is ended as the operator would: by Cancel.
+         When([&] { return Live(); }, [&] { page.cmdQDStop(1).UserClick(); });
        });
-  RunWithClicks({&page.cmdQDGain, &page.cmdQDStop(0)});
-  EXPECT_EQ(nested, 1);
-  EXPECT_EQ(WordsWritten(45).size(), 1u);
-  EXPECT_EQ(ErrorsAtClicks.size(), 2u);
+  std::vector<forms::CommandButton*> buttons;
+  for (int b : c.clicksInDisplay) buttons.push_back(b == 1 ? &page.cmdQDGain : &page.cmdQDOffset);
+  RunWithClicks(buttons);
+  ASSERT_EQ(clicked, 1);
+
+  const Lines commands = meter.Commands();
+  EXPECT_EQ(Lines(commands.begin() + static_cast<std::ptrdiff_t>(meterMark), commands.end()), Lines{});
+  EXPECT_EQ(WordsWritten(45), c.gainWrites);
+  EXPECT_EQ(WordsWritten(44), c.offsetWrites);
+  EXPECT_EQ(OutputCommands().back(), "OUT 0 V, 0 Hz ; STBY");
+  EXPECT_EQ(main.lblFlag.Caption(), "SAFE");
+  EXPECT_EQ(Instruction(), kStartOverText);
+  EXPECT_TRUE(page.cmdQDReady.Enabled());
+  EXPECT_FALSE(page.cmdQDStop(0).Enabled());
+  EXPECT_FALSE(page.cmdQDStop(1).Enabled());
+  const bool folds = c.stepCode == QuasiDiodePage::GainStepCode && c.button == QuasiDiodePage::AcceptButton;
+  EXPECT_EQ(program.tables().CalibWords.GetCalValue(program.tables().CurrentSCType, 45) != typicalBefore, folds);
 }
+
+// -2.0 on display: the first gain step writes 106.5 x (-2.0) + 28136 = 27923 (6D13); the first offset step
+// -2.0 / 0.003711 = -538.9 from the zeroed word (FDE5), -522.9 from the meter's 0010 on the offset-only step (FDF5).
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, QuasiDiodeOutsideClickTest,
+    ::testing::Values(
+        OutsideClickCase{"CancelWhileTheOutputComesOn", 30, {}, 0, 0, 4, {}, {}},
+        OutsideClickCase{"CancelWhileTheOffsetIsZeroed", 30, {}, 44, 1, 4, {}, {"0000"}},
+        OutsideClickCase{"CancelWhileAGainWordIsWritten", 30, {1}, 45, 1, 4, {"6D13"}, {"0000"}},
+        OutsideClickCase{"AcceptWhileAnOffsetWordIsWritten", 30, {1, 2}, 44, 2, 3, {"6D13"}, {"0000", "FDE5"}},
+        OutsideClickCase{"CancelOfAnOffsetRunWhileTheOutputComesOn", 31, {}, 0, 0, 4, {}, {}},
+        OutsideClickCase{"CancelOfAnOffsetRunWhileItsWordIsWritten", 31, {2}, 44, 1, 4, {}, {"FDF5"}}),
+    [](const ::testing::TestParamInfo<OutsideClickCase>& info) { return std::string(info.param.name); });
 
 TEST_F(QuasiDiodeTest, GroupsTargetAndDone) {
   ConnectTC();

@@ -329,13 +329,17 @@ TEST_F(RangeCalibrationFaultsTest, TheWindowIsLockedWhileTrialsRun) {
     page.cmdReady_Click();  // even when it reaches the handler
     EXPECT_EQ(grid.Rows(), 2);
     page.cmdRepeat.UserClick();
+    // Inside Repeat's wait a row would choose nothing: the grid is greyed, Stop is offered.
+    EXPECT_FALSE(grid.UserClickCell(1, 2));
+    EXPECT_TRUE(page.cmdStopReset.Enabled());
   });
-  // Clicks that come after Accept, inside its wait, do not change what it accepts.
+  // After Accept, inside its wait, nothing that could change what it accepts is offered.
   WhenLive(2, [&] {
     platform.After(200, [&] {
-      EXPECT_TRUE(grid.UserClickCell(1, 2));
-      EXPECT_TRUE(page.cmdStopReset.UserClick());
+      EXPECT_FALSE(grid.UserClickCell(1, 2));
+      EXPECT_FALSE(page.cmdStopReset.UserClick());
       page.cmdRepeat_Click();
+      page.cmdStopReset_Click();
     });
     page.cmdAccept.UserClick();
   });
