@@ -229,6 +229,7 @@ void CalibratorLink::SetCalibratorOutput(const std::string& setting, std::string
     // From here the output may be live: a standby requested meanwhile (Quit inside a wait) must not be skipped.
     CalOutputSafe = false;
     if (!sent) {
+      ++outputRequestsSent_;
       const auto [value, units] = CalibratorSettingParse(s);
       panel_.ShowCalOutputPending(value, units);
     }
@@ -256,7 +257,7 @@ void CalibratorLink::SetCalibratorOutput(const std::string& setting, std::string
   // A standby confirmed and shown inside this request's waits is the output now.
   if (CalOutputSafe) return;
   if (confirmed && !waitEnded(standby)) {
-    showOutput(s, standby);
+    if (!showOutput(s, standby)) return;
   } else {
     // What "OUT?" reports is only a setting: an unconfirmed output may be in force or not, whatever it says.
     confirmed = false;
@@ -266,16 +267,20 @@ void CalibratorLink::SetCalibratorOutput(const std::string& setting, std::string
 }
 
 // Shows what "OUT?" reports; a reply without a number shows the requested setting instead, never a false zero.
-void CalibratorLink::showOutput(const std::string& requested, bool standby) {
+// False when another request, sent inside the read (a way off's standby, Quit's), has overtaken this one: whether
+// confirmed or not, its outcome is what the panel shows and what the link knows of the output; a confirmed
+// standby is the output now.
+bool CalibratorLink::showOutput(const std::string& requested, bool standby) {
+  const std::uint32_t request = outputRequestsSent_;
   SendCalibratorCommand(calcmd::OutputQuery);
   const std::string reply = text::Trim(receiveReply(standby));
-  if (CalOutputSafe) return;  // a standby confirmed inside the read (a way off) is what the panel shows
+  if (CalOutputSafe || outputRequestsSent_ != request) return false;
   const auto comma = reply.find(',');
   const std::string valueText = text::Trim(std::string_view(reply).substr(0, comma));
   if (!hasLeadingNumber(valueText)) {
     const auto [value, units] = CalibratorSettingParse(requested);
     panel_.ShowCalOutput(value, units);
-    return;
+    return true;
   }
   std::string units;
   if (comma != std::string::npos) {
@@ -284,6 +289,7 @@ void CalibratorLink::showOutput(const std::string& requested, bool standby) {
                                                                                               : second - comma - 1));
   }
   panel_.ShowCalOutput(text::Val(valueText), units);
+  return true;
 }
 
 std::pair<double, std::string> CalibratorLink::CalibratorSettingParse(std::string_view setting) {

@@ -85,7 +85,7 @@ class CalibratorLink : public MeterPassThrough {
   bool waitEnded(bool standby) const;
   std::string receiveReply(bool standby);
   std::string receiveOperState(bool standby);
-  void showOutput(const std::string& requested, bool standby);
+  bool showOutput(const std::string& requested, bool standby);
   void settleStandby();
 
   Platform& platform_;
@@ -95,6 +95,7 @@ class CalibratorLink : public MeterPassThrough {
   SerialPort& comCAL_;
   OutputPanel& panel_;
   bool unconfirmedStandbyTold_ = false;  // the operator was told to switch the output off by hand
+  std::uint32_t outputRequestsSent_ = 0;  // output commands sent, counted once per request
 };
 
 }  // namespace tarvix

@@ -11,8 +11,8 @@ class OutputPanel {
   virtual ~OutputPanel() = default;
   // The calibrator's present output, after every change (value in the unit given).
   virtual void ShowCalOutput(double value, const std::string& units) = 0;
-  // A change to this output is on its way and not yet confirmed: whichever is live now, the old output or the new,
-  // the panel must not understate it.
+  // A change to this output is on its way and not yet confirmed: the panel keeps showing the output last confirmed,
+  // yet whichever is live now, the old output or the new, it must not understate it.
   virtual void ShowCalOutputPending(double value, const std::string& units) = 0;
   // The calibrator did not confirm its output: any setting sent since its last confirmation may still be live, so
   // the panel keeps the highest hazard of them and never says SAFE.

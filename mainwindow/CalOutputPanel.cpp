@@ -64,20 +64,17 @@ int frmTarvix::SafetyLevelOf(double value, const std::string& units) {
 }
 
 void frmTarvix::ShowCalOutput(double value, const std::string& units) {
-  showCalOutputAt(value, units, SafetyLevelOf(value, units));
-}
-
-// Until the calibrator confirms the change, either output may be the live one: the higher hazard stands, and
-// nothing unconfirmed is SAFE. Only a confirmed output lowers the flag, so between confirmations it holds the highest
-// level of every setting sent.
-void frmTarvix::ShowCalOutputPending(double value, const std::string& units) {
-  showCalOutputAt(value, units, std::max({SafetyLevel, SafetyLevelOf(value, units), Warning}));
-}
-
-void frmTarvix::showCalOutputAt(double value, const std::string& units, int level) {
   lblOutput.setCaption(OutputText(value, units));
-  ShowSafetyFlag(level);
+  ShowSafetyFlag(SafetyLevelOf(value, units));
   lblAssumed.setVisible(!tables_.Comms.AutomaticMode && lblCalOut.Visible());
+}
+
+// Until the calibrator confirms the change, either output may be the live one. The value stays the one last
+// confirmed, since the operator reads the number as what is on the terminals; the higher hazard stands, and nothing
+// unconfirmed is SAFE. Only a confirmed output lowers the flag, so between confirmations it holds the highest level
+// of every setting sent.
+void frmTarvix::ShowCalOutputPending(double value, const std::string& units) {
+  ShowSafetyFlag(std::max({SafetyLevel, SafetyLevelOf(value, units), Warning}));
 }
 
 // Any setting sent since the last confirmation may be the live one: 660 V never confirmed off is still DANGER.

@@ -265,7 +265,6 @@ class frmTarvix : public OutputPanel {
   void runOptionRule(const std::function<void()>& rule);
   void enableSetupOptions(bool enabled);
   void releaseInstruments();
-  void showCalOutputAt(double value, const std::string& units, int level);
   int selectedCalPort() const;
   int selectedDpmPort() const;
 

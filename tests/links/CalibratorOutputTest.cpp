@@ -265,6 +265,48 @@ TEST_F(CalibratorOutputTest, AWayOffInsideAnApplyEndsItsTraffic) {
   EXPECT_EQ(panel.UnknownShown, 0);
 }
 
+// A way off comes while the apply, its output confirmed, reads back "OUT?": the way off's standby is the last change,
+// so the panel is left with its outcome (0 V confirmed, or Unknown when the calibrator fell silent), never the apply's
+// 100 V shown over it.
+TEST_F(CalibratorOutputTest, AWayOffInsideTheOutputReadLeavesItsStandbyOnThePanel) {
+  struct Case {
+    const char* name;
+    bool silent;  // from the way off on
+    std::size_t outputsShown;
+    int unknownShown;
+  } cases[] = {
+      {"standby confirmed", false, 1, 0},
+      {"standby never confirmed", true, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    flags = {};
+    emulator.Silent = false;
+    establish();
+    const auto shownBefore = panel.Outputs.size();
+    const int unknownBefore = panel.UnknownShown;
+    bool wayOffTaken = false;
+    platform.EveryPass = [&] {
+      if (wayOffTaken || emulator.Commands.empty() || emulator.Commands.back() != "OUT?") return;
+      wayOffTaken = true;
+      emulator.Silent = c.silent;
+      link.StandbyCalibrator();  // the way off's standby, sent before the request is marked left
+      flags.RequestAbandoned = true;
+      flags.CancelRequested = true;
+    };
+    link.ApplyInputSignal("100 V");
+    platform.EveryPass = nullptr;
+    ASSERT_TRUE(wayOffTaken);
+    EXPECT_FALSE(emulator.Operating);
+    ASSERT_EQ(panel.Outputs.size() - shownBefore, c.outputsShown);
+    if (c.outputsShown > 0) {
+      EXPECT_DOUBLE_EQ(panel.Outputs.back().Value, 0);
+    }
+    EXPECT_EQ(panel.UnknownShown - unknownBefore, c.unknownShown);
+    EXPECT_EQ(link.CalOutputSafe, !c.silent);
+  }
+}
+
 // The calibrator falls silent while it operates at 10 V: its standby cannot be confirmed, so nothing may say SAFE.
 TEST_F(CalibratorOutputTest, AStandbyTheCalibratorDoesNotConfirmIsNeverShownAsSafe) {
   establish();

@@ -65,9 +65,10 @@ TEST(OutputPanelTest, AnUnconfirmedStandbyShowsTheOutputAsUnknownInTheWarningCol
   EXPECT_EQ(p.main.shpFlag.FillColor(), colours::Yellow);
 }
 
-// While a change waits for its confirmation the requested setting is shown at the higher hazard of the old output
-// and the new, and never SAFE; a change never confirmed leaves "Unknown" at the highest level of every setting sent
-// since the last confirmation, which alone shows the output at its own level.
+// While a change waits for its confirmation the value stays the last one confirmed (a requested value is not on the
+// terminals yet), at the higher hazard of the old output and the new, and never SAFE; a change never confirmed leaves
+// "Unknown" at the highest level of every setting sent since the last confirmation, which alone shows the output at
+// its own level.
 TEST(OutputPanelTest, AnUnconfirmedChangeShowsTheHighestHazardSinceTheLastConfirmation) {
   enum Call { Confirmed, Pending, Unknown };
   struct Step {
@@ -80,29 +81,38 @@ TEST(OutputPanelTest, AnUnconfirmedChangeShowsTheHighestHazardSinceTheLastConfir
     const char* name;
     std::vector<Step> steps;
   } cases[] = {
-      {"safe to 660 V", {{Confirmed, 0, "V", "0.0 V SAFE"}, {Pending, 660, "V", "660.0 V DANGER"},
+      {"safe to 660 V", {{Confirmed, 0, "V", "0.0 V SAFE"}, {Pending, 660, "V", "0.0 V DANGER"},
                          {Confirmed, 660, "V", "660.0 V DANGER"}}},
-      {"660 V to safe", {{Confirmed, 660, "V", "660.0 V DANGER"}, {Pending, 0, "V", "0.0 V DANGER"},
+      {"660 V to safe", {{Confirmed, 660, "V", "660.0 V DANGER"}, {Pending, 0, "V", "660.0 V DANGER"},
                          {Confirmed, 0, "V", "0.0 V SAFE"}}},
+      {"a standby from 200 V, confirmed", {{Confirmed, 200, "V", "200.0 V DANGER"},
+                                           {Pending, 0, "V", "200.0 V DANGER"}, {Confirmed, 0, "V", "0.0 V SAFE"}}},
+      {"a standby from 200 V never confirmed",
+       {{Confirmed, 200, "V", "200.0 V DANGER"}, {Pending, 0, "V", "200.0 V DANGER"},
+        {Unknown, 0, "", "Unknown DANGER"}}},
       {"safe to safe", {{Confirmed, 0, "V", "0.0 V SAFE"}, {Pending, 0, "V", "0.0 V WARNING"},
                         {Confirmed, 0, "V", "0.0 V SAFE"}}},
       {"millivolts to a resistance", {{Confirmed, 0.2, "V", "200.0 mV WARNING"},
-                                      {Pending, 20, "KOHM", "20.0 kOhm WARNING"},
+                                      {Pending, 20, "KOHM", "200.0 mV WARNING"},
                                       {Confirmed, 20, "KOHM", "20.0 kOhm SAFE"}}},
-      {"20 V to 2 V", {{Confirmed, 20, "V", "20.0 V DANGER"}, {Pending, 2, "V", "2.0 V DANGER"},
+      {"20 V to 2 V", {{Confirmed, 20, "V", "20.0 V DANGER"}, {Pending, 2, "V", "20.0 V DANGER"},
                        {Confirmed, 2, "V", "2.0 V WARNING"}}},
       {"660 V never confirmed, then a standby confirmed",
-       {{Confirmed, 0, "V", "0.0 V SAFE"}, {Pending, 660, "V", "660.0 V DANGER"}, {Unknown, 0, "", "Unknown DANGER"},
-        {Pending, 0, "V", "0.0 V DANGER"}, {Unknown, 0, "", "Unknown DANGER"}, {Pending, 0, "V", "0.0 V DANGER"},
+       {{Confirmed, 0, "V", "0.0 V SAFE"}, {Pending, 660, "V", "0.0 V DANGER"}, {Unknown, 0, "", "Unknown DANGER"},
+        {Pending, 0, "V", "Unknown DANGER"}, {Unknown, 0, "", "Unknown DANGER"}, {Pending, 0, "V", "Unknown DANGER"},
         {Confirmed, 0, "V", "0.0 V SAFE"}}},
       {"660 V never confirmed, then 2 V confirmed",
-       {{Confirmed, 0, "V", "0.0 V SAFE"}, {Pending, 660, "V", "660.0 V DANGER"}, {Unknown, 0, "", "Unknown DANGER"},
-        {Pending, 2, "V", "2.0 V DANGER"}, {Confirmed, 2, "V", "2.0 V WARNING"}, {Unknown, 0, "", "Unknown WARNING"}}},
-      {"a standby from 660 V never confirmed", {{Confirmed, 660, "V", "660.0 V DANGER"},
-                                                {Pending, 0, "V", "0.0 V DANGER"}, {Unknown, 0, "", "Unknown DANGER"}}},
-      {"10 V never confirmed", {{Confirmed, 0, "V", "0.0 V SAFE"}, {Pending, 10, "V", "10.0 V WARNING"},
-                                {Unknown, 0, "", "Unknown WARNING"}, {Pending, 0, "V", "0.0 V WARNING"},
+       {{Confirmed, 0, "V", "0.0 V SAFE"}, {Pending, 660, "V", "0.0 V DANGER"}, {Unknown, 0, "", "Unknown DANGER"},
+        {Pending, 2, "V", "Unknown DANGER"}, {Confirmed, 2, "V", "2.0 V WARNING"},
+        {Unknown, 0, "", "Unknown WARNING"}}},
+      {"a standby from 660 V never confirmed",
+       {{Confirmed, 660, "V", "660.0 V DANGER"}, {Pending, 0, "V", "660.0 V DANGER"},
+        {Unknown, 0, "", "Unknown DANGER"}}},
+      {"10 V never confirmed", {{Confirmed, 0, "V", "0.0 V SAFE"}, {Pending, 10, "V", "0.0 V WARNING"},
+                                {Unknown, 0, "", "Unknown WARNING"}, {Pending, 0, "V", "Unknown WARNING"},
                                 {Confirmed, 0, "V", "0.0 V SAFE"}}},
+      // Nothing is confirmed before the first change after start-up: the value box stays as empty as start-up left it.
+      {"a first change after start-up", {{Pending, 200, "V", " DANGER"}, {Confirmed, 200, "V", "200.0 V DANGER"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,8 +134,8 @@ TEST(OutputPanelTest, AnUnconfirmedChangeShowsTheHighestHazardSinceTheLastConfir
   }
 }
 
-// The calibrator obeys but no longer answers: from the moment 660 V is sent the panel says DANGER, and once the
-// request is given up it says Unknown, still DANGER, never the SAFE of the earlier output.
+// The calibrator obeys but no longer answers: from the moment 660 V is sent the panel says DANGER beside the 0 V it
+// last confirmed, and once the request is given up it says Unknown, still DANGER, never the SAFE of the earlier output.
 TEST(OutputPanelTest, AnOutputTheCalibratorNeverConfirmsKeepsItsHazard) {
   testing::ProgramWithInstruments p;
   p.main.cmdEstablish.UserClick();
@@ -137,17 +147,18 @@ TEST(OutputPanelTest, AnOutputTheCalibratorNeverConfirmsKeepsItsHazard) {
   std::string flagWhileWaiting;
   p.platform.After(19000, [&] { flagWhileWaiting = p.main.lblOutput.Caption() + " " + p.main.lblFlag.Caption(); });
   p.main.ApplyCalibratorSignal("660 V");
-  EXPECT_EQ(flagWhileWaiting, "660.0 V DANGER");
+  EXPECT_EQ(flagWhileWaiting, "0.0 V DANGER");
   EXPECT_EQ(p.main.lblOutput.Caption(), "Unknown");
   EXPECT_EQ(p.main.lblFlag.Caption(), "DANGER");
 
-  // The line dies at 660 V; a 0 V request then is not confirmed either, and 660 V stays on the terminals.
+  // The line dies at 660 V; a 0 V request then is not confirmed either, and 660 V stays on the terminals: the
+  // requested 0 V is never shown.
   p.calibratorPort().Vanish("The device is gone");
   std::set<std::string> shownWhileWaiting;
   p.platform.EveryPass = [&] { shownWhileWaiting.insert(p.main.lblOutput.Caption() + " " + p.main.lblFlag.Caption()); };
   p.main.ApplyCalibratorSignal("0 V");
   p.platform.EveryPass = nullptr;
-  EXPECT_EQ(shownWhileWaiting, (std::set<std::string>{"Unknown DANGER", "0.0 V DANGER"}));
+  EXPECT_EQ(shownWhileWaiting, (std::set<std::string>{"Unknown DANGER"}));
   EXPECT_TRUE(p.calibrator.Operating);
   EXPECT_EQ(p.main.lblOutput.Caption(), "Unknown");
   EXPECT_EQ(p.main.lblFlag.Caption(), "DANGER");

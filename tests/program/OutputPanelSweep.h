@@ -17,7 +17,8 @@ namespace tarvix {
 // Every procedure that switches the calibrator's output, run in virtual time against the wire-level instruments,
 // with an instrument fault injected at one event pass after another. At every pass, and whenever a message box
 // shows, the output panel is compared with what the emulated calibrator really puts out: its flag must never be
-// below that output's level. When the run has ended, a live output is never marked safe.
+// below that output's level, and its value is "Unknown" or the output the calibrator last confirmed, never one only
+// requested. When the run has ended, a live output is never marked safe.
 
 // One procedure on a fresh bench: its page shown, then one run of it with the operator's clicks scripted.
 class SweptProcedure {

@@ -1,9 +1,11 @@
 #include "tests/program/OutputPanelSweep.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace tarvix {
@@ -44,8 +46,8 @@ const char* FaultName(Fault fault) {
   return "";
 }
 
-// Looks at the panel and the emulated calibrator's real output; keeps the first moment the panel's flag was below
-// the level of that output.
+// Looks at the panel and the emulated calibrator; keeps the first moment the panel's flag was below the level of the
+// calibrator's real output, or its value was neither "Unknown" nor the output the calibrator last confirmed.
 class PanelWatch {
  public:
   explicit PanelWatch(testing::ProgramWithInstruments& bench) : bench_(bench) {
@@ -62,15 +64,39 @@ class PanelWatch {
     return calibrator.Operating && output ? frmTarvix::SafetyLevelOf(output->Value, output->Unit) : 0;
   }
   bool OutputLive() const { return LiveLevel() > 0; }
+  // The output the calibrator confirmed last, or `before` confirmations earlier, as the panel shows it; empty before
+  // the first.
+  std::string LastConfirmed(std::size_t before = 0) const {
+    const auto& confirmations = bench_.calibrator.Confirmations;
+    if (confirmations.size() <= before) return {};
+    const auto& output = confirmations[confirmations.size() - 1 - before].Confirmed;
+    return frmTarvix::OutputText(output.Value, output.Unit);
+  }
+  // The program has not yet shown the last confirmation: it is on the line, or read and followed by nothing but the
+  // "OUT?" whose answer the panel is to show. Then the panel may still show the confirmation before it.
+  bool LastConfirmationOnItsWay() const {
+    const auto& confirmations = bench_.calibrator.Confirmations;
+    if (confirmations.empty()) return false;
+    const auto& commands = bench_.calibrator.Commands;
+    const std::size_t next = confirmations.back().Command + 1;
+    return next == commands.size() || (next + 1 == commands.size() && commands[next] == "OUT?");
+  }
+  bool ConfirmedValue(const std::string& value) const {
+    return value == LastConfirmed() || (LastConfirmationOnItsWay() && value == LastConfirmed(1));
+  }
   void Look() {
     if (!violation_.empty()) return;
     const auto& flag = bench_.main.lblFlag.Caption();
+    const auto& value = bench_.main.lblOutput.Caption();
     const auto shown = std::find(std::begin(kFlags), std::end(kFlags), flag) - std::begin(kFlags);
     const int live = LiveLevel();
-    if (shown >= live) return;
-    violation_ = "at " + std::to_string(bench_.platform.Now()) + " ms the panel showed " +
-                 bench_.main.lblOutput.Caption() + " " + flag + " while the calibrator put out " +
-                 bench_.calibrator.Setting + " (" + std::string(kFlags[live]) + ")";
+    const std::string moment = "at " + std::to_string(bench_.platform.Now()) + " ms the panel showed " + value + " " +
+                               flag + " while the calibrator ";
+    if (shown < live) {
+      violation_ = moment + "put out " + bench_.calibrator.Setting + " (" + std::string(kFlags[live]) + ")";
+    } else if (value != "Unknown" && !ConfirmedValue(value)) {
+      violation_ = moment + "last confirmed " + LastConfirmed();
+    }
   }
   const std::string& Violation() const { return violation_; }
 

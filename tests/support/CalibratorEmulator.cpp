@@ -114,6 +114,7 @@ void CalibratorEmulator::handleCommand(const std::string& command, std::int64_t 
   const std::string argument = blank == std::string::npos ? std::string() : trim(command.substr(blank + 1));
   if (word == "*RST") {
     Operating = false;
+    operateAsked_ = false;
     Setting = "0 V";
     SensorType.clear();
     ZComp.clear();
@@ -137,7 +138,8 @@ void CalibratorEmulator::handleCommand(const std::string& command, std::int64_t 
     }
     Setting = argument;
   } else if (word == "OPER" || word == "STBY") {
-    const bool operating = word == "OPER" && !OperateFault;
+    operateAsked_ = word == "OPER";
+    const bool operating = operateAsked_ && !OperateFault;
     if (operating != Operating) {
       lagState_ = Operating;
       lagLeft_ = OperateLagPolls;
@@ -149,7 +151,11 @@ void CalibratorEmulator::handleCommand(const std::string& command, std::int64_t 
       --lagLeft_;
       reported = lagState_;
     }
-    reply(word, reported ? "1" : "0", now);
+    if (reply(word, reported ? "1" : "0", now) && reported == operateAsked_) {
+      auto out = *ParseSetting(Setting);
+      out.Value = std::strtod(scientific(out.Value).c_str(), nullptr);
+      Confirmations.push_back({out, Commands.size() - 1});
+    }
   } else if (word == "OUT?") {
     const auto out = ParseSetting(Setting);
     reply(word, scientific(out->Value) + "," + out->Unit + "," + scientific(out->Frequency) + ",0,0.00E+00", now);
@@ -172,12 +178,13 @@ void CalibratorEmulator::handleCommand(const std::string& command, std::int64_t 
   }
 }
 
-void CalibratorEmulator::reply(const std::string& query, const std::string& text, std::int64_t now) {
-  if (Silent || !sink_) return;
+bool CalibratorEmulator::reply(const std::string& query, const std::string& text, std::int64_t now) {
+  if (Silent || !sink_) return false;
   const auto fixed = FixedReplies.find(query);
   std::string bytes = (fixed == FixedReplies.end() ? text : fixed->second) + "\r\n";
   if (Garble) bytes = Garble(bytes);
   sink_(bytes, std::max(busyUntil_, now) - now + ReplyDelayMs);
+  return true;
 }
 
 void CalibratorEmulator::handleUutSend(const std::string& line) {

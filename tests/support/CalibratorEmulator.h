@@ -75,11 +75,20 @@ class CalibratorEmulator : public SerialDevice {
     double Frequency;
   };
   static std::optional<Output> ParseSetting(std::string_view setting);
+  // The outputs it confirmed, latest last: its output each time an answer to "OPER?" went out reporting the state
+  // the last "OPER" or "STBY" asked for (the value as "OUT?" then reports it), and where that "OPER?" stands in
+  // Commands.
+  struct Confirmation {
+    Output Confirmed;
+    std::size_t Command;
+  };
+  std::vector<Confirmation> Confirmations;
 
  private:
   void handleLine(const std::string& line, std::int64_t now);
   void handleCommand(const std::string& command, std::int64_t now);
-  void reply(const std::string& query, const std::string& text, std::int64_t now);
+  // False when no answer goes out.
+  bool reply(const std::string& query, const std::string& text, std::int64_t now);
   void handleUutSend(const std::string& line);
   std::string uutBlock();
 
@@ -89,6 +98,7 @@ class CalibratorEmulator : public SerialDevice {
   std::int64_t busyUntil_ = 0;
   int lagLeft_ = 0;
   bool lagState_ = false;
+  bool operateAsked_ = false;  // the last output command asked for "OPER"
 };
 
 }  // namespace tarvix::testing
