@@ -77,21 +77,44 @@ void frmTarvix::RegisterProcedure(std::initializer_list<int> stepCodes, const st
   for (int code : stepCodes) procedures_[code] = start;
 }
 
+void frmTarvix::lockLeavingPage() {
+  if (leaving_.locks++ > 0) return;
+  leaving_.page = -1;
+  for (int i = 0; i < PageCount; ++i) {
+    if (fraCalib(i).Visible() && fraCalib(i).Enabled()) leaving_.page = i;
+  }
+  for (int k = 0; k < ProcButtonCount; ++k) leaving_.buttons[static_cast<std::size_t>(k)] = cmdCalib(k).Enabled();
+  leaving_.setup = cmdSetup.Enabled();
+  leaving_.procButtonsEnabled = ProcButtonsEnabled;
+  if (leaving_.page >= 0) fraCalib(leaving_.page).setEnabled(false);
+  EnableProcButtons(false);
+}
+
+void frmTarvix::unlockLeavingPage() {
+  if (--leaving_.locks > 0) return;
+  if (leaving_.page >= 0) fraCalib(leaving_.page).setEnabled(true);
+  for (int k = 0; k < ProcButtonCount; ++k) cmdCalib(k).setEnabled(leaving_.buttons[static_cast<std::size_t>(k)]);
+  cmdSetup.setEnabled(leaving_.setup);
+  ProcButtonsEnabled = leaving_.procButtonsEnabled;
+}
+
 // The request is abandoned (it sends and writes nothing more) before its output goes to standby: otherwise, still
-// polling, it would switch the output back on behind the operator's back. The window stays locked until the request
-// has returned; only then does the way off run, so that nothing the request does on its way out comes back over the
-// page the operator chose.
+// polling, it would switch the output back on behind the operator's back. The page left stays locked until the
+// request has returned; only then does the way off run, so that nothing the request does on its way out comes back
+// over the page the operator chose.
 bool frmTarvix::leaveRunningRequest(std::function<void()> wayOff) {
   // Outside a wait only the abandoned request's own code can ask for a way on (its Done's next procedure): the
   // operator's choice is not replaced.
   if (!waits_.Waiting()) return flags_.RequestAbandoned;
+  const bool queued = static_cast<bool>(pendingWayOff_);
+  pendingWayOff_ = std::move(wayOff);  // the operator's last choice counts, also one made inside the waits below
+  if (!queued) {
+    lockLeavingPage();
+    form_.AfterEvents([this] { takePendingWayOff(); });
+  }
   flags_.RequestAbandoned = true;
   flags_.CancelRequested = true;
   instruments_.range.StopReadingLoop();
-  EnableProcButtons(false);
-  const bool queued = static_cast<bool>(pendingWayOff_);
-  pendingWayOff_ = std::move(wayOff);  // the operator's last choice counts, also one made inside the standby below
-  if (!queued) form_.AfterEvents([this] { takePendingWayOff(); });
   if (CommsEstablished) standbyUnderAbandonedRequest();
   return true;
 }
@@ -113,6 +136,7 @@ void frmTarvix::takePendingWayOff() {
   if (!wayOff) return;  // Quit came first
   flags_.RequestAbandoned = false;
   flags_.CancelRequested = false;
+  unlockLeavingPage();
   EnableProcButtons(true);  // as they were when the way off was offered
   wayOff();
 }
@@ -130,8 +154,11 @@ void frmTarvix::cmdCalib_Click(int index) {
   // output on with the procedure buttons offered (the RTD simulation) would otherwise stay live under the next one.
   if ((tables_.Comms.AutomaticMode && !instruments_.calibrator.CalOutputSafe) ||
       (tables_.CurrentTab == TCTab && CurrentStepCode != QuasiDiodeGainStep && CurrentStepCode != QuasiDiodeOffsetStep)) {
+    const LeavingPageLock lock(*this);
     instruments_.calibrator.StandbyCalibrator();
   }
+  // A way off taken inside that standby is the operator's later choice: it follows once this handler has returned.
+  if (flags_.RequestAbandoned) return;
   if (auto it = procedures_.find(CurrentStepCode); it != procedures_.end()) {
     auto start = it->second;  // a procedure may register others while it runs
     start();
@@ -154,7 +181,10 @@ void frmTarvix::NextProcedure() {
 
 void frmTarvix::cmdDone_Click(int index) {
   if (index == VFCalibrationDone || index == ZeroAdjustDone || index == TrimsDone) {
-    instruments_.calibrator.StandbyCalibrator();
+    {
+      const LeavingPageLock lock(*this);
+      instruments_.calibrator.StandbyCalibrator();
+    }
     EnableProcButtons(true);
   }
   NextProcedure();

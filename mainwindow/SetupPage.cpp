@@ -111,9 +111,14 @@ void frmTarvix::layOutSetupPage() {
 
 void frmTarvix::cmdSetup_Click() {
   if (leaveRunningRequest([this] { cmdSetup_Click(); })) return;
-  instruments_.range.StopReadingLoop();
   ShowSubTypeSelector(false);
-  if (CommsEstablished) instruments_.calibrator.RemoveInputSignal();
+  {
+    const LeavingPageLock lock(*this);
+    instruments_.range.StopReadingLoop();
+    if (CommsEstablished) instruments_.calibrator.RemoveInputSignal();
+  }
+  // A way off taken inside that standby is the operator's later choice: it follows once this handler has returned.
+  if (flags_.RequestAbandoned) return;
   HighlightProcButton(-1);
   ShowSetupGroups(true);
   ShowCalibPage(SetupPage);

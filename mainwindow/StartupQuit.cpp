@@ -154,9 +154,11 @@ void frmTarvix::cmdQuit_Click() {
     flags_.RequestAbandoned = false;
     flags_.CancelRequested = false;
   }
-  // Nothing the window offers may start inside Quit's waits and undo what they put right (the SCALE set back to 1).
+  // Nothing the window offers may start inside Quit's waits and undo what they put right (the SCALE set back to 1):
+  // a sub-type chosen there would load the procedure buttons and offer them again.
   EnableProcButtons(false);
   ShowCalibPage(-1);
+  ShowSubTypeSelector(false);
   releaseInstruments();
   {
     const IniStore::SaveAction oneSave(tables_.Ini);

@@ -276,8 +276,33 @@ class frmTarvix : public OutputPanel {
   void standbyUnderAbandonedRequest();
   void changeTab();
 
+  // From a way off's click until the next page starts, the page being left takes no click and no key, and no
+  // procedure button or Setup is offered: whatever the way off waits for first (the standby of a live or unknown
+  // output, the request it abandons) runs with the page's frame and those buttons disabled. Locks nest; the last
+  // release puts the frame and the buttons back as the first found them, before the next page starts (which may be
+  // the same page again).
+  void lockLeavingPage();
+  void unlockLeavingPage();
+  class LeavingPageLock {
+   public:
+    explicit LeavingPageLock(frmTarvix& main) : main_(main) { main_.lockLeavingPage(); }
+    ~LeavingPageLock() { main_.unlockLeavingPage(); }
+    LeavingPageLock(const LeavingPageLock&) = delete;
+    LeavingPageLock& operator=(const LeavingPageLock&) = delete;
+
+   private:
+    frmTarvix& main_;
+  };
+
   std::map<int, std::function<void()>> procedures_;
   std::function<void()> pendingWayOff_;
+  struct LeavingPage {
+    int locks = 0;
+    int page = -1;  // the frame disabled, -1 none
+    std::array<bool, ProcButtonCount> buttons{};
+    bool setup = false;
+    bool procButtonsEnabled = false;
+  } leaving_;
   bool quitting_ = false;
   bool quitDeferred_ = false;
   bool establishing_ = false;

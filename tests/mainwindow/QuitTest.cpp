@@ -115,6 +115,24 @@ TEST_F(QuitTest, NothingStartsInsideQuitsWaits) {
   EXPECT_EQ(meter.WordsHex(5, 3), "000000100001");  // SCALE 1
 }
 
+// Another board's tab offers its sub-types. Inside Quit's waits that choice is gone: taken there, it would load the
+// procedure buttons and offer them again.
+TEST_F(QuitTest, NoSubTypeIsOfferedInsideQuitsWaits) {
+  ConnectEmulated(0x0001);
+  ASSERT_TRUE(main.tabCalib.UserSelectTab(3));  // TC: Temp, TC or RTD
+  ASSERT_TRUE(main.SubTypeSelectorShown);
+  bool subTypeTaken = true, buttonReached = true;
+  platform.After(100, [&] {
+    subTypeTaken = main.optTabSelect(2).UserClick();  // RTD
+    buttonReached = main.cmdCalib(0).UserClick();
+  });
+  Quit();
+  EXPECT_FALSE(platform.ScriptPending());
+  EXPECT_FALSE(subTypeTaken);
+  EXPECT_FALSE(buttonReached);
+  EXPECT_EQ(meter.WordsHex(5, 3), MeterLink::ScaleWords(1));
+}
+
 // A tab taken while a request waits is a way off still waiting for that request to return when Quit comes: Quit
 // takes over and ends the program as it would without the way off, the meter set back to SCALE 1.
 TEST_F(QuitTest, QuitOvertakesAWayOffStillWaitingForItsRequest) {

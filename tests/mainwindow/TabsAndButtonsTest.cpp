@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "tests/support/ConnectedProgram.h"
@@ -183,6 +184,69 @@ TEST_F(TabsAndButtonsTest, OfTwoWaysOffInOneWaitTheLastIsTaken) {
   EXPECT_EQ(started, (std::vector<int>{7, 3}));
   EXPECT_EQ(main.CurrentButton, 3);
   EXPECT_TRUE(main.ProcButtonsEnabled);
+}
+
+// A way off taken while a request waits: from the click until that way off runs, through the standby it puts the
+// live output to and the rest of the request's wait, the page left takes no click. The page chosen, the same page
+// for the next range step, is offered afresh.
+TEST_F(TabsAndButtonsTest, ThePageLeftStaysLockedUntilTheWayOffRuns) {
+  ConnectEmulated(0x0001);
+  main.RegisterProcedure({main.ButtonStepCode[2]}, [this] {  // "GND": a request on the range page, its output live
+    main.ShowCalibPage(4);
+    program.calibrator().ApplyInputSignal("1 V");
+    program.waits().DelayForced(5000);
+  });
+  std::vector<bool> pageReached;
+  platform.After(1000, [&] { ASSERT_TRUE(main.cmdCalib(3).UserClick()); });  // "REF (200 mV)"
+  platform.After(1100, [&] { pageReached.push_back(main.fraCalib(4).ReachableByUser()); });  // inside the standby
+  platform.After(3000, [&] { pageReached.push_back(main.fraCalib(4).ReachableByUser()); });  // the request waits on
+  main.cmdCalib(2).UserClick();
+  EXPECT_FALSE(platform.ScriptPending());
+  EXPECT_EQ(pageReached, (std::vector<bool>{false, false}));
+  EXPECT_EQ(main.CurrentButton, 3);
+  EXPECT_TRUE(main.fraCalib(4).ReachableByUser());
+  EXPECT_TRUE(program.calibrator().CalOutputSafe);
+}
+
+// Every way off that first puts a live output to standby keeps the page shown locked through that standby's wait,
+// with the procedure buttons and Setup; then the page that follows, here the same page for the next range step, is
+// offered.
+TEST(WayOffStandbyTest, KeepsThePageShownLockedUntilTheNextPage) {
+  struct Case {
+    const char* name;
+    std::function<void(frmTarvix&)> leave;
+    int nextButton;
+  };
+  const Case cases[] = {
+      {"procedure button", [](frmTarvix& main) { main.cmdCalib(3).UserClick(); }, 3},
+      {"Setup", [](frmTarvix& main) { main.cmdSetup.UserClick(); }, -1},
+      // As the Done buttons' handlers call it, after their pages' own checks.
+      {"VF calibration's Done", [](frmTarvix& main) { main.Form().RunHandler([&main] { main.cmdDone_Click(2); }); }, 3},
+      {"zero adjust's Done", [](frmTarvix& main) { main.Form().RunHandler([&main] { main.cmdDone_Click(4); }); }, 3},
+      {"a trim's Done", [](frmTarvix& main) { main.Form().RunHandler([&main] { main.cmdDone_Click(5); }); }, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ProgramWithInstruments bench;
+    frmTarvix& main = bench.main;
+    bench.ConnectEmulated(0x0001);
+    ASSERT_TRUE(main.cmdCalib(2).UserClick());  // "GND"
+    bench.program.calibrator().ApplyInputSignal("1 V");
+    bool pageReached = true, buttonReached = true, setupReached = true;
+    bench.platform.After(100, [&] {
+      pageReached = main.fraCalib(4).ReachableByUser();
+      buttonReached = main.cmdCalib(5).UserClick();
+      setupReached = main.cmdSetup.UserClick();
+    });
+    c.leave(main);
+    EXPECT_FALSE(bench.platform.ScriptPending());
+    EXPECT_FALSE(pageReached);
+    EXPECT_FALSE(buttonReached);
+    EXPECT_FALSE(setupReached);
+    EXPECT_FALSE(bench.calibrator.Operating);
+    EXPECT_EQ(main.CurrentButton, c.nextButton);
+    EXPECT_TRUE(main.fraCalib(c.nextButton < 0 ? frmTarvix::SetupPage : 4).ReachableByUser());
+  }
 }
 
 TEST_F(TabsAndButtonsTest, NextProcedureWalksTheSequenceSkipsDisabledAndWraps) {

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,7 +14,11 @@
 
 #include "links/MeterLink.h"
 #include "memtools/NvmInitPage.h"
+#include "memtools/VerifyPage.h"
 #include "platform/Text.h"
+#include "platform/forms/ControlObserver.h"
+#include "platform/forms/FlexGrid.h"
+#include "platform/forms/TextBox.h"
 
 namespace tarvix {
 
@@ -38,6 +43,8 @@ const char* NameOf(WayOff way) {
       return "Quit";
     case WayOff::PageCancel:
       return "PageCancel";
+    case WayOff::PageDone:
+      return "PageDone";
   }
   return "";
 }
@@ -66,6 +73,7 @@ struct Leaving {
   int chosenButton = -1;
   int chosenTab = -1;
   int shownPage = -1;  // the page showing when the way off was taken
+  int leftButton = -1;  // the procedure button highlighted then
 };
 
 bool IsWordWrite(const std::string& command) { return !command.empty() && command[0] == 'W'; }
@@ -157,6 +165,7 @@ int PageShown(frmTarvix& main) {
 void TakeWayOff(WayOff way, SweptProcedure& procedure, Leaving& leaving) {
   auto& b = procedure.Instruments();
   leaving.shownPage = PageShown(b.main);
+  leaving.leftButton = b.main.CurrentButton;
   auto& link = b.program.meter();
   leaving.wordsMark = b.meter.Commands().size();
   leaving.calibratorMark = b.calibrator.Commands.size();
@@ -187,6 +196,40 @@ void TakeWayOff(WayOff way, SweptProcedure& procedure, Leaving& leaving) {
       break;
     case WayOff::PageCancel:
       leaving.taken = procedure.PageCancel()->UserClick();
+      break;
+    case WayOff::PageDone:
+      // The page's own Done, one of the window's Done buttons.
+      for (const auto& [index, done] : b.main.cmdDone) {
+        if (done->Container() == &b.main.fraCalib(leaving.shownPage) && done->ReachableByUser()) {
+          leaving.taken = done->UserClick();
+          break;
+        }
+      }
+      break;
+  }
+}
+
+void ExpectChosenPageShown(WayOff way, frmTarvix& main, const Leaving& leaving) {
+  switch (way) {
+    case WayOff::ProcedureButton:
+      EXPECT_EQ(main.CurrentButton, leaving.chosenButton);
+      EXPECT_TRUE(main.fraCalib(NvmInitPage::CalibPage).Visible());
+      break;
+    case WayOff::Tab:
+      EXPECT_EQ(main.tabCalib.Tab(), leaving.chosenTab);
+      EXPECT_TRUE(main.fraCalib(EmptyPage).Visible());
+      EXPECT_TRUE(main.ProcButtonsEnabled);
+      break;
+    case WayOff::Setup:
+      EXPECT_TRUE(main.fraCalib(SetupPage).Visible());
+      break;
+    case WayOff::Quit:
+      FAIL() << "Quit did not end the program";
+    case WayOff::PageCancel:
+      EXPECT_TRUE(main.fraCalib(leaving.shownPage).Visible());
+      break;
+    case WayOff::PageDone:
+      EXPECT_NE(main.CurrentButton, leaving.leftButton) << "the next procedure did not follow";
       break;
   }
 }
@@ -337,25 +380,7 @@ void LeavingPageSweep::LeaveInPass(int pass, const SecondClick* then) {
   // set one).
   const std::string flag = b.main.lblFlag.Caption();
   EXPECT_TRUE(flag == "SAFE" || flag.empty()) << flag << " " << b.main.lblOutput.Caption();
-  switch (way) {
-    case WayOff::ProcedureButton:
-      EXPECT_EQ(b.main.CurrentButton, leaving.chosenButton);
-      EXPECT_TRUE(b.main.fraCalib(NvmInitPage::CalibPage).Visible());
-      break;
-    case WayOff::Tab:
-      EXPECT_EQ(b.main.tabCalib.Tab(), leaving.chosenTab);
-      EXPECT_TRUE(b.main.fraCalib(EmptyPage).Visible());
-      EXPECT_TRUE(b.main.ProcButtonsEnabled);
-      break;
-    case WayOff::Setup:
-      EXPECT_TRUE(b.main.fraCalib(SetupPage).Visible());
-      break;
-    case WayOff::Quit:
-      FAIL() << "Quit did not end the program";
-    case WayOff::PageCancel:
-      EXPECT_TRUE(b.main.fraCalib(leaving.shownPage).Visible());
-      break;
-  }
+  ExpectChosenPageShown(way, b.main, leaving);
 }
 
 TEST_P(LeavingPageSweep, EveryWaitOfTheRequest) {
@@ -371,6 +396,216 @@ TEST_P(LeavingPageSweep, EveryWaitOfTheRequest) {
     const int windDown = CancelInPass(pass, then.wordsAfterCancel);
     for (then.pass = 1; then.pass <= windDown; ++then.pass) LeaveInPass(pass, &then);
   }
+}
+
+namespace {
+
+// What the operator could operate on the page showing: every control on it within reach, but frames and drawings.
+std::vector<forms::Control*> OfferedOnPage(frmTarvix& main) {
+  std::vector<forms::Control*> offered;
+  const int page = PageShown(main);
+  if (page < 0) return offered;
+  for (const auto& control : main.Form().Controls()) {
+    const auto kind = control->Kind();
+    if (kind == forms::ControlKind::Frame || kind == forms::ControlKind::Shape || kind == forms::ControlKind::Line) {
+      continue;
+    }
+    bool onPage = false;
+    for (const forms::Control* c = control->Container(); c != nullptr && !onPage; c = c->Container()) {
+      onPage = c == &main.fraCalib(page);
+    }
+    if (onPage && control->ReachableByUser()) offered.push_back(control.get());
+  }
+  return offered;
+}
+
+// The operator's use of a control: a click; on a text box a digit typed and Enter, on a grid a click on its last row.
+void Operate(forms::Control& control) {
+  switch (control.Kind()) {
+    case forms::ControlKind::TextBox: {
+      auto& box = static_cast<forms::TextBox&>(control);
+      box.UserClick();
+      box.UserTypeText("1");
+      box.UserType(forms::TextBox::KeyEnter);
+      return;
+    }
+    case forms::ControlKind::FlexGrid: {
+      auto& grid = static_cast<forms::FlexGrid&>(control);
+      grid.UserClickCell(grid.Rows() - 1, 1);
+      return;
+    }
+    default:
+      control.UserClick();
+  }
+}
+
+const char* NameOf(ThenInside then) {
+  switch (then) {
+    case ThenInside::Nothing:
+      return "";
+    case ThenInside::Quit:
+      return "ThenQuit";
+    case ThenInside::OtherButton:
+      return "ThenOtherButton";
+  }
+  return "";
+}
+
+// The pages shown, one after the other, while it watches the window.
+class PagesShown : public forms::ControlObserver {
+ public:
+  explicit PagesShown(frmTarvix& main) : main_(main) { main.Form().setObserver(this); }
+  ~PagesShown() override { main_.Form().setObserver(nullptr); }
+  PagesShown(const PagesShown&) = delete;
+  PagesShown& operator=(const PagesShown&) = delete;
+  void ControlChanged(forms::Control& control, forms::Property what) override {
+    if (what == forms::Property::Visible && control.Visible() && control.Name() == main_.fraCalib.Name()) {
+      pages.push_back(control.Index());
+    }
+  }
+  void FormChanged(forms::Form&) override {}
+  std::vector<int> pages;
+
+ private:
+  frmTarvix& main_;
+};
+
+// A run of the page's own that the way off failed to stop would go on for good.
+constexpr std::int64_t kLeavingLimitMs = 600000;
+
+}  // namespace
+
+void LeaveOutputUnconfirmed(testing::ProgramWithInstruments& bench) {
+  auto& link = bench.program.calibrator();
+  bench.calibrator.Silent = true;
+  link.ApplyInputSignal("1 V");
+  link.StandbyCalibrator();
+  bench.calibrator.Silent = false;
+}
+
+std::vector<OutputUnknownCase> OutputUnknownCasesOf(const char* page,
+                                                    std::function<std::unique_ptr<SweptProcedure>()> make,
+                                                    std::initializer_list<WayOff> ways) {
+  std::vector<OutputUnknownCase> cases;
+  for (WayOff way : ways) {
+    cases.push_back({page, make,
+                     [](SweptProcedure& procedure) {
+                       procedure.Start();
+                       LeaveOutputUnconfirmed(procedure.Instruments());
+                     },
+                     way});
+  }
+  return cases;
+}
+
+void PrintTo(const OutputUnknownCase& c, std::ostream* os) {
+  *os << c.page << " " << NameOf(c.way) << NameOf(c.then);
+}
+
+std::string OutputUnknownCaseName(const ::testing::TestParamInfo<OutputUnknownCase>& info) {
+  return std::string(info.param.page) + NameOf(info.param.way) + NameOf(info.param.then);
+}
+
+namespace {
+
+// What followed the way off: the calibrator's and the meter's commands from the click on.
+struct AfterLeaving {
+  std::vector<std::string> calibrator;
+  std::vector<std::string> meter;
+};
+
+// The way off the case takes, on a page opened afresh; with `operate`, every control the page offered is operated
+// inside the way off's standby.
+void LeaveWithOutputUnknown(const OutputUnknownCase& c, bool operate, AfterLeaving& after) {
+  const auto procedure = c.make();
+  auto& b = procedure->Instruments();
+  c.open(*procedure);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  ASSERT_FALSE(b.program.calibrator().CalOutputSafe) << "the output is known to be off";
+  const std::vector<forms::Control*> offered = OfferedOnPage(b.main);
+  ASSERT_FALSE(offered.empty());
+  const std::size_t boxesBefore = b.platform.MessageBoxes.size();
+  const int otherButton = ButtonOf(b.main, VerifyPage::StepCode);
+  b.platform.TimeLimit = b.platform.Now() + kLeavingLimitMs;
+
+  Leaving leaving;
+  const PagesShown shown(b.main);
+  bool inStandby = false;
+  b.platform.AtEventPass(1, [&] {
+    inStandby = !b.program.calibrator().CalOutputSafe;
+    if (operate) {
+      for (forms::Control* control : offered) Operate(*control);
+    }
+    if (c.then == ThenInside::Quit) b.main.cmdQuit.UserClick();
+    if (c.then == ThenInside::OtherButton) b.main.cmdCalib_Click(otherButton);
+  });
+  try {
+    TakeWayOff(c.way, *procedure, leaving);
+  } catch (const ProgramEnded&) {
+    leaving.taken = true;  // Quit ended the program inside the way off's handler
+    leaving.quit = true;
+  } catch (const std::runtime_error& e) {
+    std::string sent;
+    for (std::size_t i = leaving.calibratorMark; i < b.calibrator.Commands.size(); ++i) {
+      sent += "\n  " + b.calibrator.Commands[i];
+    }
+    FAIL() << e.what() << "; the calibrator got after the way off:" << sent;
+  }
+  ASSERT_TRUE(leaving.taken) << "the way off was not offered";
+  EXPECT_TRUE(inStandby) << "the page was not operated inside the way off's standby";
+  EXPECT_EQ(leaving.quit, c.then == ThenInside::Quit);
+
+  const auto& sent = b.calibrator.Commands;
+  after.calibrator.assign(sent.begin() + static_cast<std::ptrdiff_t>(leaving.calibratorMark), sent.end());
+  const auto commands = b.meter.Commands();
+  after.meter.assign(commands.begin() + static_cast<std::ptrdiff_t>(leaving.wordsMark), commands.end());
+  EXPECT_TRUE(std::ranges::any_of(after.calibrator, IsStandby)) << "the way off sent no standby";
+  EXPECT_FALSE(b.calibrator.Operating) << "the output is live after the way off";
+  EXPECT_EQ(StrayCalibratorCommands(sent, leaving.calibratorMark, leaving.quit), std::vector<std::string>());
+  // The next procedure a Done moves on to, or the other button's, may set the meter up for itself.
+  if (c.way != WayOff::PageDone && c.then != ThenInside::OtherButton) {
+    for (const auto& command : after.meter) {
+      EXPECT_FALSE(IsWordWrite(command) && !(leaving.quit && IsScaleWrite(command)))
+          << "written after the way off: " << command;
+    }
+  }
+  for (std::size_t i = boxesBefore; i < b.platform.MessageBoxes.size(); ++i) {
+    EXPECT_NE(b.platform.MessageBoxes[i].Title, "Calibrator Output") << b.platform.MessageBoxes[i].Text;
+  }
+  if (leaving.quit) {
+    EXPECT_EQ(b.meter.WordsHex(5, 3), MeterLink::ScaleWords(1));
+    return;
+  }
+
+  EXPECT_FALSE(b.program.flags().RequestAbandoned);
+  EXPECT_EQ(b.main.lblFlag.Caption(), "SAFE");
+  const int page = PageShown(b.main);
+  ASSERT_GE(page, 0);
+  EXPECT_TRUE(b.main.fraCalib(page).Enabled()) << "the page that followed is locked";
+  if (c.then == ThenInside::OtherButton) {
+    // The later choice replaces the first, which never starts.
+    EXPECT_EQ(b.main.CurrentButton, otherButton);
+    EXPECT_EQ(shown.pages, std::vector<int>{VerifyPage::CalibPage});
+    return;
+  }
+  ExpectChosenPageShown(c.way, b.main, leaving);
+}
+
+}  // namespace
+
+// The page's controls change nothing: the way off goes on exactly as it does alone.
+TEST_P(LeavingWithOutputUnknown, NothingOfThePageActsInsideTheWayOffsStandby) {
+  AfterLeaving alone;
+  {
+    SCOPED_TRACE("the way off alone");
+    LeaveWithOutputUnknown(GetParam(), false, alone);
+  }
+  if (HasFatalFailure()) return;
+  AfterLeaving operated;
+  LeaveWithOutputUnknown(GetParam(), true, operated);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(operated.calibrator, alone.calibrator);
+  EXPECT_EQ(operated.meter, alone.meter);
 }
 
 }  // namespace tarvix

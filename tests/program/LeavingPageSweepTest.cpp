@@ -73,6 +73,12 @@ void OpenRtdCurrentSource(Bench& b) {
   b.program.rtdCurrentSource().txtISDesired.setText("1400.0");
 }
 
+// The Init NVM page offering Start.
+void OpenInitNvm(Bench& b) {
+  b.ConnectEmulated(0x0001);
+  b.StartStepCode(NvmInitPage::StepCode);
+}
+
 // The range page's DC 200 mV step: a trial and its live reading, accepted as soon as it is offered.
 void OpenRange(Bench& b) {
   b.ConnectEmulated(0x0001);
@@ -92,12 +98,7 @@ const std::vector<PageRequest>& PageRequests() {
       {"RtdDone", OpenRtdCurrentSource, [](Bench& b) { b.program.rtdCurrentSource().cmdISDone.UserClick(); }},
       {"RatioDoneAfterCancel", OpenRatioAfterCancel,
        [](Bench& b) { b.program.ratioCalibration().cmdRatioDone.UserClick(); }},
-      {"InitNvm",
-       [](Bench& b) {
-         b.ConnectEmulated(0x0001);
-         b.StartStepCode(NvmInitPage::StepCode);
-       },
-       [](Bench& b) { b.program.nvmInit().cmdInitStartRetry.UserClick(); },
+      {"InitNvm", OpenInitNvm, [](Bench& b) { b.program.nvmInit().cmdInitStartRetry.UserClick(); },
        [](Bench& b) { return &b.program.nvmInit().cmdInitCancel; }},
       {"RangeTrial", OpenRange,
        [](Bench& b) {
@@ -135,6 +136,16 @@ std::vector<LeavingCase> LeavingCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, LeavingPageSweep, ::testing::ValuesIn(LeavingCases()), LeavingCaseName);
+
+// Start offered, the calibrator's last standby never confirmed: a Start inside the way off's standby would write the
+// whole memory.
+std::vector<OutputUnknownCase> InitNvmStartCases() {
+  static const PageRequest initNvm{"InitNvmStart", OpenInitNvm, nullptr};
+  return OutputUnknownCasesOf("InitNvmStart", [] { return std::make_unique<PageRequestRun>(initNvm); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, LeavingWithOutputUnknown, ::testing::ValuesIn(InitNvmStartCases()),
+                         OutputUnknownCaseName);
 
 }  // namespace
 }  // namespace tarvix

@@ -11,6 +11,14 @@ class FirstCycleRun : public SweepBench<FirstCyclePageFixture> {
   void Start() override { StartEmulatedDC(); }
   void Run() override { page.cmdFCReady.UserClick(); }
   forms::CommandButton* PageCancel() override { return &page.cmdFCCancel; }
+  // A run in which the calibrator stopped answering offers Retry; then the calibrator answers again.
+  void OfferRetry() {
+    Start();
+    calibrator.Silent = true;
+    Run();
+    calibrator.Silent = false;
+    EXPECT_EQ(page.cmdFCReady.Caption(), "Retry");
+  }
 };
 
 INSTANTIATE_TEST_SUITE_P(FirstCycle, OutputPanelSweepTest,
@@ -19,6 +27,12 @@ INSTANTIATE_TEST_SUITE_P(FirstCycle, OutputPanelSweepTest,
 INSTANTIATE_TEST_SUITE_P(FirstCycle, LeavingPageSweep,
                          ::testing::ValuesIn(LeavingCasesOf<FirstCycleRun>("FirstCycle", true)),
                          LeavingCaseName);
+
+INSTANTIATE_TEST_SUITE_P(FirstCycle, LeavingWithOutputUnknown,
+                         ::testing::ValuesIn(OutputUnknownCasesOf<FirstCycleRun>(
+                             "FirstCycleRetry", &FirstCycleRun::OfferRetry,
+                             {WayOff::ProcedureButton, WayOff::Tab, WayOff::Setup, WayOff::PageDone})),
+                         OutputUnknownCaseName);
 
 }  // namespace
 }  // namespace tarvix

@@ -25,11 +25,14 @@ class ZeroAdjustRun : public SweepBench<GuidedPageFixture> {
   }
 };
 
-// The AC3 negative gain trim: +200 mV, then -200 mV, each pass ended once its reading has settled.
+// The AC3 negative gain trim: +200 mV, then -200 mV, each pass ended once its reading has settled. On an AC2 board
+// the same button is the R13/R14 trim, which offers Done from the start.
 class TrimRun : public SweepBench<GuidedPageFixture> {
  public:
+  explicit TrimRun(std::int32_t board = AC3Board) : board_(board) {}
+  static constexpr std::int32_t R13R14Board = AC2Board;
   void Start() override {
-    ConnectEmulated(AC3Board);
+    ConnectEmulated(board_);
     Readings = {{"200 mV", "80.000"}, {"-200 mV", "80.000"}};
     FollowCalibrator();
     StartStep(TrimButton);
@@ -39,6 +42,9 @@ class TrimRun : public SweepBench<GuidedPageFixture> {
     QuitLater();
     trim.cmdTrimStart.UserClick();
   }
+
+ private:
+  std::int32_t board_;
 };
 
 INSTANTIATE_TEST_SUITE_P(ZeroAdjust, OutputPanelSweepTest,
@@ -50,6 +56,17 @@ INSTANTIATE_TEST_SUITE_P(ZeroAdjust, LeavingPageSweep, ::testing::ValuesIn(Leavi
                          LeavingCaseName);
 INSTANTIATE_TEST_SUITE_P(Trim, LeavingPageSweep, ::testing::ValuesIn(LeavingCasesOf<TrimRun>("Trim")),
                          LeavingCaseName);
+
+INSTANTIATE_TEST_SUITE_P(ZeroAdjust, LeavingWithOutputUnknown,
+                         ::testing::ValuesIn(OutputUnknownCasesOf<ZeroAdjustRun>("ZeroAdjust")),
+                         OutputUnknownCaseName);
+INSTANTIATE_TEST_SUITE_P(Trim, LeavingWithOutputUnknown, ::testing::ValuesIn(OutputUnknownCasesOf<TrimRun>("Trim")),
+                         OutputUnknownCaseName);
+INSTANTIATE_TEST_SUITE_P(R13R14Trim, LeavingWithOutputUnknown,
+                         ::testing::ValuesIn(OutputUnknownCasesOf(
+                             "R13R14Trim", [] { return std::make_unique<TrimRun>(TrimRun::R13R14Board); },
+                             {WayOff::PageDone})),
+                         OutputUnknownCaseName);
 
 }  // namespace
 }  // namespace tarvix

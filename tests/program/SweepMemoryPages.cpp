@@ -45,6 +45,12 @@ class NvmPageRun : public SweepBench<NvmPageFixture> {
     RetypeIfOffered(page.txtNVM(24), "1234");
     page.cmdNVMsave(0).UserClick();
   }
+  // The page read; the calibrator's last standby was never confirmed.
+  void Read() {
+    Start();
+    StartStep(ViewNvmButton);
+    LeaveOutputUnconfirmed(*this);
+  }
 };
 
 // The word editor opened from the memory page: four words read and one saved.
@@ -77,6 +83,13 @@ class MeterTypeRun : public SweepBench<NvmPageFixture> {
     meterType.optMeterType(1).UserClick();
     meterType.cmdSaveMeterType.UserClick();
   }
+  // A type chosen and not yet saved; the calibrator's last standby was never confirmed.
+  void ChooseType() {
+    Start();
+    StartStep(MeterTypeButton);
+    meterType.optMeterType(1).UserClick();
+    LeaveOutputUnconfirmed(*this);
+  }
 };
 
 INSTANTIATE_TEST_SUITE_P(AnalogOutput, LeavingPageSweep,
@@ -87,6 +100,22 @@ INSTANTIATE_TEST_SUITE_P(WordEditor, LeavingPageSweep,
                          ::testing::ValuesIn(LeavingCasesOf<WordEditorRun>("WordEditor")), LeavingCaseName);
 INSTANTIATE_TEST_SUITE_P(MeterType, LeavingPageSweep, ::testing::ValuesIn(LeavingCasesOf<MeterTypeRun>("MeterType")),
                          LeavingCaseName);
+
+// The analog-output tab's procedure buttons are its own page's points: it is left by a tab or Setup.
+INSTANTIATE_TEST_SUITE_P(AnalogOutput, LeavingWithOutputUnknown,
+                         ::testing::ValuesIn(OutputUnknownCasesOf<AnalogOutputRun>("AnalogOutput", nullptr,
+                                                                                   {WayOff::Tab, WayOff::Setup})),
+                         OutputUnknownCaseName);
+INSTANTIATE_TEST_SUITE_P(NvmPage, LeavingWithOutputUnknown,
+                         ::testing::ValuesIn(OutputUnknownCasesOf<NvmPageRun>("NvmPageRead", &NvmPageRun::Read)),
+                         OutputUnknownCaseName);
+INSTANTIATE_TEST_SUITE_P(WordEditor, LeavingWithOutputUnknown,
+                         ::testing::ValuesIn(OutputUnknownCasesOf<WordEditorRun>("WordEditor")),
+                         OutputUnknownCaseName);
+INSTANTIATE_TEST_SUITE_P(MeterType, LeavingWithOutputUnknown,
+                         ::testing::ValuesIn(OutputUnknownCasesOf<MeterTypeRun>("MeterTypeChosen",
+                                                                                &MeterTypeRun::ChooseType)),
+                         OutputUnknownCaseName);
 
 }  // namespace
 }  // namespace tarvix

@@ -20,6 +20,16 @@ class RatioRun : public SweepBench<PageFixture> {
     page.cmdOffset.UserClick();
     page.cmdRatioCancel.UserClick();
   }
+  // After Cancel (the window offered again) an offset trial the meter gave no reading for: it ends in red with its
+  // excitation left on.
+  void EndTrialInRed() {
+    Start();
+    page.cmdRatioCancel.UserClick();
+    meter.Silent = true;
+    page.cmdOffset.UserClick();
+    meter.Silent = false;
+    EXPECT_TRUE(calibrator.Operating);
+  }
 };
 
 // The RTD current source of a Temp board (a DC board with range code 40): one press, Done once it is offered.
@@ -60,6 +70,17 @@ INSTANTIATE_TEST_SUITE_P(QuasiDiode, OutputPanelSweepTest,
 
 INSTANTIATE_TEST_SUITE_P(QuasiDiode, LeavingPageSweep, ::testing::ValuesIn(LeavingCasesOf<QuasiDiodeRun>("QuasiDiode")),
                          LeavingCaseName);
+
+INSTANTIATE_TEST_SUITE_P(Ratio, LeavingWithOutputUnknown,
+                         ::testing::ValuesIn(OutputUnknownCasesOf<RatioRun>("RatioRed", &RatioRun::EndTrialInRed)),
+                         OutputUnknownCaseName);
+// The page applies its simulated resistor when it opens and leaves it on, the window offered.
+INSTANTIATE_TEST_SUITE_P(Rtd, LeavingWithOutputUnknown,
+                         ::testing::ValuesIn(OutputUnknownCasesOf<RtdRun>("RtdApplied", &RtdRun::Start)),
+                         OutputUnknownCaseName);
+INSTANTIATE_TEST_SUITE_P(QuasiDiode, LeavingWithOutputUnknown,
+                         ::testing::ValuesIn(OutputUnknownCasesOf<QuasiDiodeRun>("QuasiDiodeReady")),
+                         OutputUnknownCaseName);
 
 }  // namespace
 }  // namespace tarvix

@@ -33,5 +33,20 @@ INSTANTIATE_TEST_SUITE_P(RangeStepManual, LeavingPageSweep,
                                                             [] { return std::make_unique<RangeStep>(false); })),
                          LeavingCaseName);
 
+// Ready offered, the calibrator's last standby never confirmed; also Quit, or another procedure button, inside the
+// way off's standby.
+std::vector<OutputUnknownCase> RangeStepReadyCases() {
+  auto cases = OutputUnknownCasesOf<RangeStep>("RangeStepReady");
+  for (ThenInside then : {ThenInside::Quit, ThenInside::OtherButton}) {
+    const auto more =
+        OutputUnknownCasesOf<RangeStep>("RangeStepReady", nullptr, {WayOff::ProcedureButton, WayOff::Setup}, then);
+    cases.insert(cases.end(), more.begin(), more.end());
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(RangeStep, LeavingWithOutputUnknown, ::testing::ValuesIn(RangeStepReadyCases()),
+                         OutputUnknownCaseName);
+
 }  // namespace
 }  // namespace tarvix

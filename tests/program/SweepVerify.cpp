@@ -29,5 +29,8 @@ INSTANTIATE_TEST_SUITE_P(Verify, OutputPanelSweepTest, ::testing::ValuesIn(Sweep
 INSTANTIATE_TEST_SUITE_P(Verify, LeavingPageSweep, ::testing::ValuesIn(LeavingCasesOf<VerifyRun>("Verify", true)),
                          LeavingCaseName);
 
+INSTANTIATE_TEST_SUITE_P(Verify, LeavingWithOutputUnknown,
+                         ::testing::ValuesIn(OutputUnknownCasesOf<VerifyRun>("VerifyReady")), OutputUnknownCaseName);
+
 }  // namespace
 }  // namespace tarvix
