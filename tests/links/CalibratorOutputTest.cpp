@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "tests/links/CalibratorFixture.h"
@@ -150,32 +151,70 @@ TEST_F(CalibratorOutputTest, CancelBeforeAnApplySendsNothing) {
 
 // A cancel ends the waits for readings, never the confirmation of a standby: set before the standby (a Stop) or
 // arriving during its polls (a Quit held by a write sequence), the standby is polled on until the calibrator
-// confirms it, and is shown as the safe output it is.
+// confirms it, and is shown as the safe output it is. A calibrator that obeys but no longer answers confirms nothing,
+// cancel or not: its standby is never taken for safe, the operator is told to switch the output off by hand, and the
+// next way off sends the standby again.
 TEST_F(CalibratorOutputTest, AStandbyIsConfirmedWhateverTheCancel) {
-  const std::int64_t cancelAfterMs[] = {-1, 0, 700};  // -1: set before the standby
-  for (const std::int64_t at : cancelAfterMs) {
-    SCOPED_TRACE(at);
+  struct Case {
+    const char* name;
+    std::int64_t cancelAfterMs;  // -1: set before the standby
+    bool mute;                   // the calibrator obeys and answers nothing
+  };
+  const Case cases[] = {
+      {"Stop before the standby", -1, false},
+      {"cancel inside the error query", 0, false},
+      {"cancel inside the polls", 700, false},
+      {"Stop before the standby, calibrator mute", -1, true},
+      {"cancel inside the error query, calibrator mute", 0, true},
+      {"cancel inside the error query's silence, calibrator mute", 700, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     flags.CancelRequested = false;
     establish();
     emulator.OperateLagPolls = 0;
     link.ApplyInputSignal("100 V");
     emulator.Commands.clear();
+    platform.MessageBoxes.clear();
+    const int unknownBefore = panel.UnknownShown;
     emulator.OperateLagPolls = 2;
-    if (at < 0) {
+    emulator.Silent = c.mute;
+    if (c.cancelAfterMs < 0) {
       flags.CancelRequested = true;
     } else {
-      platform.After(at, [&] { flags.CancelRequested = true; });
+      platform.After(c.cancelAfterMs, [&] { flags.CancelRequested = true; });
     }
     link.StandbyCalibrator();
-    const Lines queries = at < 0 ? Lines() : Lines({"ERR?"});
-    Lines expected = queries;
-    expected.insert(expected.end(), {"OUT 0 V, 0 Hz ; STBY ; *WAI", "OPER?", "OPER?", "OPER?", "OUT?"});
+    Lines expected = c.cancelAfterMs < 0 ? Lines() : Lines({"ERR?"});
+    expected.emplace_back("OUT 0 V, 0 Hz ; STBY ; *WAI");
+    if (c.mute) {
+      expected.emplace_back("OPER?");  // thirty seconds of silence end the standby's polls
+    } else {
+      expected.insert(expected.end(), {"OPER?", "OPER?", "OPER?", "OUT?"});
+    }
     EXPECT_EQ(emulator.Commands, expected);
     EXPECT_FALSE(emulator.Operating);
+    EXPECT_EQ(link.CalOutputSafe, !c.mute);
+    EXPECT_EQ(link.CalOutputConfirmed, !c.mute);
+    if (c.mute) {
+      EXPECT_EQ(panel.UnknownShown, unknownBefore + 1);
+      ASSERT_EQ(platform.MessageBoxes.size(), 1u);
+      EXPECT_EQ(platform.MessageBoxes[0].Title, "Calibrator Output");
+    } else {
+      EXPECT_EQ(panel.UnknownShown, unknownBefore);
+      EXPECT_DOUBLE_EQ(panel.Outputs.back().Value, 0);
+      EXPECT_TRUE(platform.MessageBoxes.empty());
+    }
+
+    // The next way off, the calibrator answering again: a standby it confirmed needs no second one.
+    flags.CancelRequested = false;
+    emulator.Silent = false;
+    emulator.OperateLagPolls = 0;
+    emulator.Commands.clear();
+    link.StandbyCalibrator();
+    EXPECT_EQ(std::count(emulator.Commands.begin(), emulator.Commands.end(), "OUT 0 V, 0 Hz ; STBY ; *WAI"),
+              c.mute ? 1 : 0);
     EXPECT_TRUE(link.CalOutputSafe);
-    EXPECT_TRUE(link.CalOutputConfirmed);
-    EXPECT_DOUBLE_EQ(panel.Outputs.back().Value, 0);
-    EXPECT_TRUE(platform.MessageBoxes.empty());
   }
 }
 
@@ -217,9 +256,9 @@ TEST_F(CalibratorOutputTest, QuitInsideAnApplyAfterStopPutsTheOutputToStandby) {
 }
 
 // A request the operator left (a way off inside its waits has sent and confirmed its own standby) sends nothing
-// more to the calibrator, whatever it still asks: its output, its standby, its sensor settings. The output and the
-// panel stay as the way off left them; the meter's frames through the pass-through port still go, as the meter link
-// decides.
+// more to the calibrator, whatever it still asks: its output, its standby, its sensor settings; in manual mode it asks
+// the operator for no input. The output and the panel stay as the way off left them; the meter's frames through the
+// pass-through port still go, as the meter link decides.
 TEST_F(CalibratorOutputTest, AnAbandonedRequestSendsNothingMore) {
   establish();
   link.ApplyTemperatureFar("1400");
@@ -238,6 +277,11 @@ TEST_F(CalibratorOutputTest, AnAbandonedRequestSendsNothingMore) {
   EXPECT_EQ(link.QueryCalibratorError(), "");
   link.UutSend("V6");
   EXPECT_EQ(emulator.Commands, Lines({"UUT_SEND #202V6"}));
+  // Without a calibrator the operator is not asked to apply its input either.
+  manualMode();
+  link.ApplyInputSignal("1000 V");
+  EXPECT_FALSE(link.CalOutputConfirmed);
+  link.RemoveInputSignal();
   EXPECT_FALSE(emulator.Operating);
   EXPECT_TRUE(link.CalOutputSafe);
   EXPECT_EQ(panel.Outputs.size(), shown);
@@ -246,23 +290,74 @@ TEST_F(CalibratorOutputTest, AnAbandonedRequestSendsNothingMore) {
   EXPECT_TRUE(platform.MessageBoxes.empty());
 }
 
-// The way off comes inside the apply's confirmation (at 700 ms, in the pause before its second poll) of an RTD
-// temperature: after the way off's standby neither the apply's poll nor its wire setting goes out.
-TEST_F(CalibratorOutputTest, AWayOffInsideAnApplyEndsItsTraffic) {
-  establish();
-  emulator.OperateLagPolls = 2;
-  platform.After(700, [&] {
-    link.StandbyCalibrator();  // the way off's standby, sent before the request is marked left
-    flags.RequestAbandoned = true;
-    flags.CancelRequested = true;
-  });
-  link.ApplyTemperatureFar("1400");
-  EXPECT_EQ(emulator.Commands, Lines({"ERR?", "OUT 1400 FAR ; OPER ; *WAI", "OPER?", "ERR?",
-                                      "OUT 0 V, 0 Hz ; STBY ; *WAI", "OPER?", "OPER?", "OPER?", "OUT?"}));
-  EXPECT_FALSE(emulator.Operating);
-  EXPECT_TRUE(link.CalOutputSafe);
-  EXPECT_DOUBLE_EQ(panel.Outputs.back().Value, 0);
-  EXPECT_EQ(panel.UnknownShown, 0);
+// A way off comes inside a request's confirmation, in the pause before one of its polls: after the way off's standby
+// the request sends nothing more and returns the moment the way off's standby has. The request is an RTD
+// temperature's apply (neither its poll nor its wire setting goes out), or the standby of a Stop on a calibrator that
+// has stopped answering, whose polls only the way off ends: otherwise the page the operator chose would follow after
+// another thirty seconds of silence.
+TEST_F(CalibratorOutputTest, AWayOffInsideARequestEndsItsTraffic) {
+  struct Case {
+    const char* name;
+    std::function<void()> before;  // the output and the calibrator when the request starts
+    std::function<void()> request;
+    std::int64_t wayOffAtMs;
+    Lines commands;  // from the request on
+    bool safe;       // the way off's standby was confirmed
+  };
+  const Case cases[] = {
+      {"an RTD temperature's apply",
+       [&] { emulator.OperateLagPolls = 2; },
+       [&] { link.ApplyTemperatureFar("1400"); },
+       700,
+       {"ERR?", "OUT 1400 FAR ; OPER ; *WAI", "OPER?", "ERR?", "OUT 0 V, 0 Hz ; STBY ; *WAI", "OPER?", "OPER?",
+        "OPER?", "OUT?"},
+       true},
+      {"a Stop's standby, the calibrator mute",
+       [&] {
+         link.ApplyInputSignal("100 V");
+         emulator.Commands.clear();
+         emulator.Silent = true;
+         flags.CancelRequested = true;
+       },
+       [&] { link.StandbyCalibrator(); },
+       300,
+       {"OUT 0 V, 0 Hz ; STBY ; *WAI", "ERR?", "OUT 0 V, 0 Hz ; STBY ; *WAI", "OPER?"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    flags = LinkFlags();
+    establish();
+    emulator.Silent = false;
+    emulator.OperateLagPolls = 0;
+    platform.MessageBoxes.clear();
+    c.before();
+    const int unknownBefore = panel.UnknownShown;
+    std::int64_t wayOffEnded = -1;
+    platform.After(c.wayOffAtMs, [&] {
+      // As the window takes it: its standby is sent outside the request's cancel, which is set again after it.
+      flags.RequestAbandoned = false;
+      flags.CancelRequested = false;
+      link.StandbyCalibrator();
+      flags.RequestAbandoned = true;
+      flags.CancelRequested = true;
+      wayOffEnded = platform.Now();
+    });
+    c.request();
+    EXPECT_EQ(emulator.Commands, c.commands);
+    EXPECT_EQ(platform.Now(), wayOffEnded);
+    EXPECT_FALSE(emulator.Operating);
+    EXPECT_EQ(link.CalOutputSafe, c.safe);
+    if (c.safe) {
+      EXPECT_DOUBLE_EQ(panel.Outputs.back().Value, 0);
+      EXPECT_EQ(panel.UnknownShown, unknownBefore);
+      EXPECT_TRUE(platform.MessageBoxes.empty());
+    } else {
+      EXPECT_EQ(panel.UnknownShown, unknownBefore + 1);
+      ASSERT_EQ(platform.MessageBoxes.size(), 1u);
+      EXPECT_EQ(platform.MessageBoxes[0].Title, "Calibrator Output");
+    }
+  }
 }
 
 // A way off comes while the apply, its output confirmed, reads back "OUT?": the way off's standby is the last change,
@@ -308,6 +403,8 @@ TEST_F(CalibratorOutputTest, AWayOffInsideTheOutputReadLeavesItsStandbyOnThePane
 }
 
 // The calibrator falls silent while it operates at 10 V: its standby cannot be confirmed, so nothing may say SAFE.
+// Each way off leaves a request, whose own standby on its way out sends nothing: it stands for no confirmation
+// either.
 TEST_F(CalibratorOutputTest, AStandbyTheCalibratorDoesNotConfirmIsNeverShownAsSafe) {
   establish();
   link.ApplyInputSignal("10 V");
@@ -317,6 +414,11 @@ TEST_F(CalibratorOutputTest, AStandbyTheCalibratorDoesNotConfirmIsNeverShownAsSa
     link.StandbyCalibrator();
     EXPECT_FALSE(link.CalOutputSafe) << wayOff;
     EXPECT_EQ(panel.UnknownShown, wayOff + 1);
+    flags.RequestAbandoned = true;
+    link.RemoveInputSignal();
+    EXPECT_FALSE(link.CalOutputConfirmed) << wayOff;
+    flags.RequestAbandoned = false;
+    EXPECT_FALSE(link.CalOutputSafe) << wayOff;
   }
   // Each way off sent the standby again; the operator was told once.
   EXPECT_EQ(std::count(emulator.Commands.begin(), emulator.Commands.end(), "OUT 0 V, 0 Hz ; STBY ; *WAI"), 2);

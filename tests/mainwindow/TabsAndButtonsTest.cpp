@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "tests/support/ConnectedProgram.h"
@@ -167,23 +168,40 @@ TEST_F(TabsAndButtonsTest, DispatchHighlightsAndStartsTheStep) {
 }
 
 // Two ways off inside one wait of a request, the buttons offered again in between (as the request's own code may do
-// on its way out): the operator's last choice starts once the request has returned, and only it.
+// on its way out): the operator's last choice starts once the request has returned, and only it; the next procedure
+// the request itself asks for on its way out is not started. A live reading, which in simulation only a stop ends, is
+// such a wait too, should a page offer the buttons during one.
 TEST_F(TabsAndButtonsTest, OfTwoWaysOffInOneWaitTheLastIsTaken) {
   ConnectSimulated(0x0001);
   RecordDispatch();
-  main.RegisterProcedure({7}, [this] {  // "200 V", a request that waits
-    started.push_back(main.CurrentStepCode);
-    program.waits().DelayForced(1000);
-  });
-  platform.After(100, [&] {
-    ASSERT_TRUE(main.cmdCalib(2).UserClick());
-    main.EnableProcButtons(true);
-    ASSERT_TRUE(main.cmdCalib(3).UserClick());
-  });
-  main.cmdCalib(6).UserClick();
-  EXPECT_EQ(started, (std::vector<int>{7, 3}));
-  EXPECT_EQ(main.CurrentButton, 3);
-  EXPECT_TRUE(main.ProcButtonsEnabled);
+  struct Case {
+    const char* name;
+    std::function<void()> wait;
+  };
+  const Case cases[] = {
+      {"a delay", [this] { program.waits().DelayForced(1000); }},
+      {"a live reading", [this] {
+         program.range().LiveReadingLoop(200, [] { return std::string(); }, [](const std::string&) {});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    started.clear();
+    main.RegisterProcedure({7}, [this, &c] {  // "200 V", a request that waits
+      started.push_back(main.CurrentStepCode);
+      c.wait();
+      main.NextProcedure();  // as a Done does on its way out
+    });
+    platform.After(100, [&] {
+      ASSERT_TRUE(main.cmdCalib(2).UserClick());
+      main.EnableProcButtons(true);
+      ASSERT_TRUE(main.cmdCalib(3).UserClick());
+    });
+    main.cmdCalib(6).UserClick();
+    EXPECT_EQ(started, (std::vector<int>{7, 3}));
+    EXPECT_EQ(main.CurrentButton, 3);
+    EXPECT_TRUE(main.ProcButtonsEnabled);
+  }
 }
 
 // A way off taken while a request waits: from the click until that way off runs, through the standby it puts the
