@@ -14,6 +14,7 @@ constexpr const char* kNoNumberText =
 constexpr const char* kCalibratorText = "The calibrator did not confirm its output\r\nClick \"Repeat\" to try again";
 constexpr const char* kUnreadableText = "The meter's calibration word is unreadable\r\nClick \"Repeat\" to try again";
 constexpr const char* kNotComputableText = "No calibration word fits this reading\r\nClick \"Repeat\" to try again";
+constexpr const char* kRemovingInputText = "Removing the input, please wait";
 
 // What goes wrong on the bench: a meter or calibrator that stops answering, readings without digits, a word that
 // cannot be read or computed, and the operator's clicks at awkward moments. The page says what happened in red,
@@ -145,9 +146,10 @@ TEST_F(RangeCalibrationFaultsTest, ACalibratorDroppingOutAtTheTurnoverShowsNoErr
 }
 
 // The notice and the buttons agree at every moment, looked at after every event pass and while a message box shows:
-// while a trial runs its notice is the trial's own, and a notice names a button only while that button can be
-// clicked, through the standby that ends the trials and the box of a standby the calibrator did not confirm. The
-// calibrator refuses the first output, then takes it; a good trial is repeated once more and the series ended.
+// while a trial runs its notice is the trial's own, a notice names a button only while that button can be clicked,
+// and while the notice asks to wait for the input's removal nothing on the page can be, through the standby that ends
+// the trials and the box of a standby the calibrator did not confirm. The calibrator refuses the first output, then
+// takes it; a good trial is repeated once more and the series ended.
 TEST_F(RangeCalibrationFaultsTest, ANoticeAsksForRepeatOnlyWhileRepeatIsOffered) {
   ConnectEmulated(0x0001);
   FollowCalibrator(0x20, 2.0, 33000);
@@ -167,6 +169,10 @@ TEST_F(RangeCalibrationFaultsTest, ANoticeAsksForRepeatOnlyWhileRepeatIsOffered)
       const bool named = Instruction().find('"' + std::string(button) + '"') != std::string::npos;
       disagree = disagree || (named && !offered(button));
     }
+    // Asked to wait, the operator finds nothing on the page that takes a click (and would then be ignored).
+    const bool pageOffered = page.cmdReady.Enabled() || page.cmdRepeat.Enabled() || page.cmdStopReset.Enabled() ||
+                             page.cmdAccept.Enabled() || grid.Enabled();
+    disagree = disagree || (Instruction() == kRemovingInputText && pageOffered);
     if (disagree && (disagreements.empty() || disagreements.back() != Instruction())) {
       disagreements.push_back(Instruction());
     }
