@@ -191,6 +191,8 @@ TEST_F(TabsAndButtonsTest, OfTwoWaysOffInOneWaitTheLastIsTaken) {
       started.push_back(main.CurrentStepCode);
       c.wait();
       main.NextProcedure();  // as a Done does on its way out
+      // Dropped whole, not only left unstarted: the request returns with its own button still the current one.
+      EXPECT_EQ(main.CurrentButton, 6);
     });
     platform.After(100, [&] {
       ASSERT_TRUE(main.cmdCalib(2).UserClick());
