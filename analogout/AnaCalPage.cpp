@@ -1,7 +1,5 @@
 #include "analogout/AnaCalPage.h"
 
-#include <vector>
-
 #include "analogout/AnaCalCorrection.h"
 #include "mainwindow/InstructionLine.h"
 #include "platform/Text.h"
@@ -267,18 +265,11 @@ void AnaCalPage::wireHandlers() {
 // the word editor would show and save words under the transfer, which then writes its own over them.
 AnaCalPage::Transfer::Transfer(AnaCalPage& page) : page_(page) {
   if (page_.transfers_++ > 0) return;
-  forms::CommandButton& star = page_.main_.cmdNVMWord(NVMWordIndex);
-  page_.savedProcButtonsEnabled_ = page_.main_.ProcButtonsEnabled;
-  page_.savedSetupEnabled_ = page_.main_.cmdSetup.Enabled();
-  page_.savedStarEnabled_ = star.Enabled();
-  page_.main_.ProcButtonsEnabled = false;
-  page_.main_.cmdSetup.setEnabled(false);
-  star.setEnabled(false);
+  page_.heldNavigation_ = page_.main_.HoldNavigation();
   for (int i = 0; i < 4; ++i) page_.fraAnaMode(i).setEnabled(false);
   // A button left enabled would take a click that the transfer then ignores.
-  std::vector<forms::CommandButton*> held{page_.cmdUp, page_.cmdDown, &page_.cmdAnaCal(0), &page_.cmdAnaCal(1)};
-  for (int k = 0; k < frmTarvix::ProcButtonCount; ++k) held.push_back(&page_.main_.cmdCalib(k));
-  for (forms::CommandButton* button : held) {
+  for (forms::CommandButton* button : {page_.cmdUp, page_.cmdDown, &page_.cmdAnaCal(0), &page_.cmdAnaCal(1),
+                                       &page_.main_.cmdNVMWord(NVMWordIndex)}) {
     page_.heldButtons_.emplace_back(button, button->Enabled());
     button->setEnabled(false);
   }
@@ -286,9 +277,7 @@ AnaCalPage::Transfer::Transfer(AnaCalPage& page) : page_(page) {
 
 AnaCalPage::Transfer::~Transfer() {
   if (--page_.transfers_ > 0) return;
-  page_.main_.ProcButtonsEnabled = page_.savedProcButtonsEnabled_;
-  page_.main_.cmdSetup.setEnabled(page_.savedSetupEnabled_);
-  page_.main_.cmdNVMWord(NVMWordIndex).setEnabled(page_.savedStarEnabled_);
+  page_.main_.RestoreNavigation(page_.heldNavigation_);
   for (int i = 0; i < 4; ++i) page_.fraAnaMode(i).setEnabled(true);
   for (const auto& [button, enabled] : page_.heldButtons_) button->setEnabled(enabled);
   page_.heldButtons_.clear();

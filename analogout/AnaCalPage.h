@@ -143,9 +143,7 @@ class AnaCalPage {
   MeterLink& meter_;
   AnaCal& anaCal_;
   int transfers_ = 0;
-  bool savedProcButtonsEnabled_ = false;
-  bool savedSetupEnabled_ = false;
-  bool savedStarEnabled_ = false;
+  frmTarvix::NavigationState heldNavigation_;                        // as a transfer found it
   std::vector<std::pair<forms::CommandButton*, bool>> heldButtons_;  // greyed by a transfer, and whether enabled
   bool savedPromptProcButtons_ = false;
   bool savedPromptSetup_ = false;

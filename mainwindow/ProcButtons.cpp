@@ -77,25 +77,39 @@ void frmTarvix::RegisterProcedure(std::initializer_list<int> stepCodes, const st
   for (int code : stepCodes) procedures_[code] = start;
 }
 
+frmTarvix::NavigationState frmTarvix::HoldNavigation() {
+  NavigationState state;
+  for (int k = 0; k < ProcButtonCount; ++k) {
+    state.buttons[static_cast<std::size_t>(k)] = cmdCalib(k).Enabled();
+    cmdCalib(k).setEnabled(false);
+  }
+  state.setup = cmdSetup.Enabled();
+  state.procButtonsEnabled = ProcButtonsEnabled;
+  cmdSetup.setEnabled(false);
+  ProcButtonsEnabled = false;
+  return state;
+}
+
+void frmTarvix::RestoreNavigation(const NavigationState& state) {
+  for (int k = 0; k < ProcButtonCount; ++k) cmdCalib(k).setEnabled(state.buttons[static_cast<std::size_t>(k)]);
+  cmdSetup.setEnabled(state.setup);
+  ProcButtonsEnabled = state.procButtonsEnabled;
+}
+
 void frmTarvix::lockLeavingPage() {
   if (leaving_.locks++ > 0) return;
   leaving_.page = -1;
   for (int i = 0; i < PageCount; ++i) {
     if (fraCalib(i).Visible() && fraCalib(i).Enabled()) leaving_.page = i;
   }
-  for (int k = 0; k < ProcButtonCount; ++k) leaving_.buttons[static_cast<std::size_t>(k)] = cmdCalib(k).Enabled();
-  leaving_.setup = cmdSetup.Enabled();
-  leaving_.procButtonsEnabled = ProcButtonsEnabled;
   if (leaving_.page >= 0) fraCalib(leaving_.page).setEnabled(false);
-  EnableProcButtons(false);
+  leaving_.navigation = HoldNavigation();
 }
 
 void frmTarvix::unlockLeavingPage() {
   if (--leaving_.locks > 0) return;
   if (leaving_.page >= 0) fraCalib(leaving_.page).setEnabled(true);
-  for (int k = 0; k < ProcButtonCount; ++k) cmdCalib(k).setEnabled(leaving_.buttons[static_cast<std::size_t>(k)]);
-  cmdSetup.setEnabled(leaving_.setup);
-  ProcButtonsEnabled = leaving_.procButtonsEnabled;
+  RestoreNavigation(leaving_.navigation);
 }
 
 // The request is abandoned (it sends and writes nothing more) before its output goes to standby: otherwise, still

@@ -116,6 +116,15 @@ class frmTarvix : public OutputPanel {
   // Procedure buttons and dispatcher.
   void LoadProcButtons();
   void EnableProcButtons(bool flag);
+  // The procedure buttons and Setup as offered, and whether the tabs were: HoldNavigation greys them all and locks
+  // the tabs while something runs that none of them may interrupt; RestoreNavigation gives each back its state.
+  struct NavigationState {
+    std::array<bool, ProcButtonCount> buttons{};
+    bool setup = false;
+    bool procButtonsEnabled = false;
+  };
+  NavigationState HoldNavigation();
+  void RestoreNavigation(const NavigationState& state);
   void HighlightProcButton(int index);
   void cmdCalib_Click(int index);
   void NextProcedure();
@@ -299,9 +308,7 @@ class frmTarvix : public OutputPanel {
   struct LeavingPage {
     int locks = 0;
     int page = -1;  // the frame disabled, -1 none
-    std::array<bool, ProcButtonCount> buttons{};
-    bool setup = false;
-    bool procButtonsEnabled = false;
+    NavigationState navigation;
   } leaving_;
   bool quitting_ = false;
   bool quitDeferred_ = false;
