@@ -305,10 +305,13 @@ void RangeCalibrationPage::AcceptRangeCalibration() {
     msgCalibGrid.setRow(row);
     msgCalibGrid.setCol(4);
     const std::string word = msgCalibGrid.Text();
-    // An earlier row's word goes back into the meter and is the word the next pass starts from.
+    // An earlier row's word goes back into the meter and is the word the next pass starts from; so does the last
+    // row's when no reading showed that the meter took it. After such a failure the next pass reads the word first.
+    const bool known = text::IsHex(main_.CurrentCalWord, 4);
     if (word != main_.CurrentCalWord && range_.WriteRangeCalWord(word)) main_.CurrentCalWord = word;
     range_.UpdateGainSlope(msgCalibGrid.TextMatrix(row, 5));
     range_.UpdateCalValue();
+    if (!known) forgetCalWord();
   }
   main_.EnableProcButtons(true);
   if (tables_.CurrentTab == kDCTab && main_.CurrentStepCode == kTwoHundredMillivoltStep) {

@@ -113,6 +113,7 @@ class RangeCalibrationPage {
   int capture(int polarity);
   int computeWord(int row, bool& first);
   int readBackNewWord(int row);
+  void forgetCalWord();
   void showNewReadings(int row);
   void awaitRequest(int row, bool live);
   void removeOutput();

@@ -166,6 +166,7 @@ int RangeCalibrationPage::computeWord(int row, bool& first) {
 // The new word read back: first at the polarity the calibrator is at, then, on a turnover step, at the other one.
 int RangeCalibrationPage::readBackNewWord(int row) {
   int result = capture(polarity_);
+  if (result != 0) forgetCalWord();
   if (result == 0 && TurnoverMode) {
     setCell(row, 5, readingsText());
     result = applyInput(1 - polarity_);
@@ -224,6 +225,13 @@ void RangeCalibrationPage::awaitRequest(int row, bool live) {
   while (!requestPending() && !main_.QuitRequested && !cancelled()) {
     waits_.WaitForEvents(IdleWaitMs);
   }
+}
+
+void RangeCalibrationPage::forgetCalWord() {
+  // A write gets no reply: without a reading taken with the new word the meter may still hold the old one. The next
+  // trial reads the word again before it computes from it.
+  main_.CurrentCalWord.clear();
+  range_.StepCalWord.clear();
 }
 
 void RangeCalibrationPage::removeOutput() {

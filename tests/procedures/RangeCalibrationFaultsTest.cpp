@@ -52,8 +52,10 @@ TEST_F(RangeCalibrationFaultsTest, MeterFallingSilentDuringTheReadBackKeepsTheWo
     caption = page.cmdStopReset.Caption();
     page.cmdRepeat.UserClick();
   });
+  std::string secondInstruction;
   WhenFailed(2, [&] {
     second = RowCells(2);
+    secondInstruction = Instruction();
     EXPECT_TRUE(page.cmdStopReset.UserClick());  // Reset
   });
   page.cmdReady.UserClick();
@@ -62,11 +64,12 @@ TEST_F(RangeCalibrationFaultsTest, MeterFallingSilentDuringTheReadBackKeepsTheWo
   EXPECT_TRUE(standbyAfterFirst);
   EXPECT_TRUE(acceptOffered);
   EXPECT_EQ(caption, "Reset");
-  // The next trial applies the input again and reads nothing: no word.
-  EXPECT_EQ(second, (Cells{"2", "+80000\r\n-80000", "\r\n", "752F", "", "", "", ""}));
+  // No reading showed that the meter took 752F: the next trial reads the word again before anything else, gets
+  // nothing, and applies no input.
+  EXPECT_EQ(second, (Cells{"2", "+80000\r\n-80000", "\r\n", "", "", "", "", ""}));
+  EXPECT_EQ(secondInstruction, "The meter's calibration word is unreadable\r\nClick \"Repeat\" to try again");
   EXPECT_EQ(WordWrites(0x1F), Lines{"W11F752F"});
-  EXPECT_EQ(OutputCommands(), (Lines{"OUT 200 mV ; OPER", "OUT -200 mV ; OPER", "OUT 0 V ; STBY", "OUT 200 mV ; OPER",
-                                     "OUT 0 V ; STBY"}));
+  EXPECT_EQ(OutputCommands(), (Lines{"OUT 200 mV ; OPER", "OUT -200 mV ; OPER", "OUT 0 V ; STBY"}));
   EXPECT_EQ(grid.Rows(), 1);
   EXPECT_EQ(Instruction(), kSetJumpersText);
 }

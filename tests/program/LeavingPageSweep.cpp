@@ -15,10 +15,10 @@
 #include "links/MeterLink.h"
 #include "memtools/NvmInitPage.h"
 #include "memtools/VerifyPage.h"
-#include "platform/Text.h"
 #include "platform/forms/ControlObserver.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/TextBox.h"
+#include "tests/program/MeterWrites.h"
 
 namespace tarvix {
 
@@ -82,20 +82,6 @@ bool IsStandby(const std::string& command) {
 }
 bool IsScaleWrite(const std::string& command) { return command.starts_with(ScaleWrite); }
 
-// A run of words: "W", their count, the top address, the words from the top down. Other writes give nothing.
-std::vector<std::pair<int, std::uint16_t>> WordsWritten(const std::string& command) {
-  std::vector<std::pair<int, std::uint16_t>> words;
-  const auto count = command.size() >= 4 ? text::ParseHex(command.substr(1, 1)) : std::nullopt;
-  const auto top = command.size() >= 4 ? text::ParseHex(command.substr(2, 2)) : std::nullopt;
-  if (!IsWordWrite(command) || !count || !top || *count > *top + 1 || command.size() < 4 + *count * 4) return {};
-  for (std::uint32_t k = 0; k < *count; ++k) {
-    const auto word = text::ParseHex(command.substr(4 + k * 4, 4));
-    if (!word) return {};
-    words.emplace_back(static_cast<int>(*top - k), static_cast<std::uint16_t>(*word));
-  }
-  return words;
-}
-
 // Every value each meter word has held: before the page was opened, then through the writes up to `end`.
 using WordHistory = std::vector<std::set<std::uint16_t>>;
 WordHistory HistoryOf(const std::vector<std::uint16_t>& start, const std::vector<std::string>& commands,
@@ -147,12 +133,6 @@ std::vector<std::string> StrayCalibratorCommands(const std::vector<std::string>&
     stray.push_back("unconfirmed: " + sent[standby]);
   }
   return stray;
-}
-
-std::vector<std::uint16_t> MeterWords(const testing::MeterEmulator& meter) {
-  std::vector<std::uint16_t> words;
-  for (int a = 0; a < 256; ++a) words.push_back(meter.Word(a));
-  return words;
 }
 
 int PageShown(frmTarvix& main) {

@@ -34,9 +34,10 @@ class SweptProcedure {
 // How long the operator waits before ending a run that a fault holds.
 inline constexpr std::int64_t kPatienceMs = 120000;
 
-// A page fixture used as a bench: each moment of a sweep needs a program of its own.
-template <typename Fixture>
-class SweepBench : public Fixture, public SweptProcedure {
+// A page fixture used as a bench: each moment of a sweep needs a program of its own. `Procedure` is SweptProcedure or a
+// kind of it.
+template <typename Fixture, typename Procedure = SweptProcedure>
+class SweepBench : public Fixture, public Procedure {
  public:
   testing::ProgramWithInstruments& Instruments() override { return *this; }
   void TestBody() override {}

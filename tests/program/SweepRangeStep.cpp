@@ -1,6 +1,7 @@
 #include "tests/procedures/RangePageFixture.h"
 #include "tests/program/LeavingPageSweep.h"
 #include "tests/program/OutputPanelSweep.h"
+#include "tests/program/UnconfirmedWordTable.h"
 
 namespace tarvix {
 namespace {
@@ -47,6 +48,57 @@ std::vector<OutputUnknownCase> RangeStepReadyCases() {
 
 INSTANTIATE_TEST_SUITE_P(RangeStep, LeavingWithOutputUnknown, ::testing::ValuesIn(RangeStepReadyCases()),
                          OutputUnknownCaseName);
+
+// DC "200 mV" on a meter that reads 200 counts further from zero than the ratio arithmetic assumes: each trial's
+// word is a little off and the next one corrects it. The meter drops out as the first trial writes its word, for longer than a reading is waited for; the trial
+// ends with no reading. The meter back, the operator ends the series with Reset, or accepts the row (the step stays
+// on its page for another pass), or asks for another trial.
+class RangeStepDropOut : public SweepBench<RangePageFixture, TwiceRunPage> {
+ public:
+  enum class Then { Reset, Accept, Repeat };
+  explicit RangeStepDropOut(Then then) : then_(then) {}
+  void Start() override {
+    ConnectEmulated(0x0001);
+    meter.Display = [this](const std::array<std::uint16_t, 256>& words) {
+      const auto output = testing::CalibratorEmulator::ParseSetting(calibrator.Setting);
+      const double input = calibrator.Operating && output ? output->Value : 0.0;
+      const double counts = input / 0.2 * 80000.0 * (words[0x1F] + RatioWordOffset) / (5000.0 + RatioWordOffset);
+      return DisplayOf(text::RoundHalfEven(counts + (input > 0 ? 200 : input < 0 ? -200 : 0)));
+    };
+    StartStep(14);
+  }
+  void RunWithDropOut(const std::function<void()>& runAgain) override {
+    meter.DropsOutAt = WriteOfWordAt(0x1F);
+    meter.DropOutMs = 40000;
+    When([this] { return page.cmdRepeat.Enabled() && meter.BackFromDropOut(platform.Now()); },
+         [this, runAgain] {
+           if (then_ == Then::Repeat) return runAgain();
+           (then_ == Then::Reset ? page.cmdStopReset : page.cmdAccept).UserClick();
+         });
+    page.cmdReady.UserClick();
+    if (then_ != Then::Repeat) runAgain();
+  }
+  // Ready, or Repeat where the page offers it; a second trial, accepted.
+  void Run() override {
+    const int trials = grid.Rows() - 1;
+    WhenLive(trials + 1, [this] { page.cmdRepeat.UserClick(); });
+    WhenLive(trials + 2, [this] { page.cmdAccept.UserClick(); });
+    if (!page.cmdRepeat.UserClick()) page.cmdReady.UserClick();
+  }
+
+ private:
+  Then then_;
+};
+
+UnconfirmedWordCase RangeDropOutCase(const char* name, RangeStepDropOut::Then then) {
+  return {name, [then] { return std::make_unique<RangeStepDropOut>(then); }};
+}
+
+INSTANTIATE_TEST_SUITE_P(RangeStep, UnconfirmedWordTable,
+                         ::testing::Values(RangeDropOutCase("RangeTrialThenReset", RangeStepDropOut::Then::Reset),
+                                           RangeDropOutCase("RangeTrialThenAccept", RangeStepDropOut::Then::Accept),
+                                           RangeDropOutCase("RangeTrialThenRepeat", RangeStepDropOut::Then::Repeat)),
+                         UnconfirmedWordCaseName);
 
 }  // namespace
 }  // namespace tarvix

@@ -121,7 +121,9 @@ MeterEmulator::Outcome MeterEmulator::handle(std::string_view frame, std::int64_
   const char unit = frame[1];
   const std::string_view command = frame.substr(2, frame.size() - 3);
   frames_.push_back({unit, std::string(command), now});
-  if (unit != UnitAddress || Silent) return outcome;
+  if (!dropOutEnd_ && DropsOutAt && DropsOutAt(command)) dropOutEnd_ = now + DropOutMs;
+  const bool droppedOut = dropOutEnd_ && now < *dropOutEnd_;
+  if (unit != UnitAddress || Silent || droppedOut) return outcome;
 
   if (command == "V6") {
     streaming_ = true;
@@ -213,6 +215,16 @@ std::vector<std::string> MeterEmulator::FirstCycleCycle(const std::array<std::in
     for (int r = 4; r < kFrameRecords; ++r) cycle.push_back(record(kData, 0, r % 2 == 0 ? 0x0000 : 0x8000));
   }
   return cycle;
+}
+
+bool MeterEmulator::DroppedOut() const {
+  std::lock_guard lock(mutex_);
+  return dropOutEnd_.has_value();
+}
+
+bool MeterEmulator::BackFromDropOut(std::int64_t now) const {
+  std::lock_guard lock(mutex_);
+  return dropOutEnd_ && now >= *dropOutEnd_;
 }
 
 bool MeterEmulator::Streaming() const {

@@ -49,6 +49,10 @@ class MeterEmulator : public SerialDevice {
   std::size_t ChunkSize = 0;          // a reply goes out in pieces of this many bytes (0: whole)
   std::int64_t ChunkPauseMs = 0;      // between the pieces
   bool Silent = false;                // answers nothing and stores nothing
+  // A meter that drops out for a moment (a loose cable): from the first command for which this is true, that command
+  // included, it is Silent for DropOutMs, then itself again; once only. Called with the emulator locked.
+  std::function<bool(std::string_view command)> DropsOutAt;
+  std::int64_t DropOutMs = 3000;
   bool Garbage = false;               // every reply character but the carriage return becomes '?'
   std::string DisplayText = " 1.2345";  // what B1 answers
   // When set, B1 answers this display of the memory instead: a meter whose reading follows its calibration words.
@@ -71,6 +75,8 @@ class MeterEmulator : public SerialDevice {
   std::int64_t StreamRecordLimit = -1;  // the meter falls silent after this many records; -1 never
   std::function<bool(std::int64_t byte)> LoseStreamByte;  // byte n of the stream (from "V6") is lost on the line
   bool Streaming() const;
+  bool DroppedOut() const;                     // the drop-out set by DropsOutAt has begun
+  bool BackFromDropOut(std::int64_t now) const;  // ... and is over
   std::int64_t StreamStarts() const;  // "V6" commands obeyed
 
   // The 54 records of one cycle of a meter's stream: three frames of 18 records, of which the first four carry the
@@ -116,6 +122,7 @@ class MeterEmulator : public SerialDevice {
   std::vector<Frame> frames_;
   std::deque<std::string> scripted_;
   std::string input_;
+  std::optional<std::int64_t> dropOutEnd_;  // when the drop-out ends, once it has begun
 
   bool streaming_ = false;
   std::int64_t streamStarts_ = 0;

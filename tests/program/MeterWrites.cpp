@@ -1,0 +1,29 @@
+#include "tests/program/MeterWrites.h"
+
+#include "platform/Text.h"
+
+namespace tarvix {
+
+std::vector<std::pair<int, std::uint16_t>> WordsWritten(const std::string& command) {
+  std::vector<std::pair<int, std::uint16_t>> words;
+  const auto count = command.size() >= 4 ? text::ParseHex(command.substr(1, 1)) : std::nullopt;
+  const auto top = command.size() >= 4 ? text::ParseHex(command.substr(2, 2)) : std::nullopt;
+  if (command.empty() || command[0] != 'W' || !count || !top || *count > *top + 1 ||
+      command.size() < 4 + *count * 4) {
+    return {};
+  }
+  for (std::uint32_t k = 0; k < *count; ++k) {
+    const auto word = text::ParseHex(command.substr(4 + k * 4, 4));
+    if (!word) return {};
+    words.emplace_back(static_cast<int>(*top - k), static_cast<std::uint16_t>(*word));
+  }
+  return words;
+}
+
+std::vector<std::uint16_t> MeterWords(const testing::MeterEmulator& meter) {
+  std::vector<std::uint16_t> words;
+  for (int a = 0; a < 256; ++a) words.push_back(meter.Word(a));
+  return words;
+}
+
+}  // namespace tarvix
