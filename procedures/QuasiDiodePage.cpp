@@ -322,6 +322,7 @@ void QuasiDiodePage::cmdQDReady_Click() {
     QDStep = gainRun ? 0 : 1;
     meter_.Simulator.SimReadingBase = gainRun ? 0.0f : QDTargetValue;
     offsetOffered_ = !gainRun;
+    acceptOffered_ = false;
     stepFocus_ = gainRun ? &cmdQDGain : &cmdQDOffset;
     txtQDTarget(1).setLocked(true);
     QDGainFirst = true;
@@ -330,7 +331,6 @@ void QuasiDiodePage::cmdQDReady_Click() {
     runLoop();
   }
   phase_ = Phase::Ending;
-  cmdQDStop(0).setEnabled(false);
   cmdQDStop(1).setEnabled(false);
   stepFocus_ = nullptr;
   calibrator_.StandbyCalibrator();
@@ -353,7 +353,7 @@ void QuasiDiodePage::runLoop() {
     ShowQDLiveReadings();
     if (runEnded()) return;
     HideQDError();
-    // Taken by this round: an Accept or Cancel clicked while it writes its word ends the run after the write.
+    // Taken by this round: a Cancel clicked while it writes its word ends the run after the write.
     const int button = std::exchange(QDButton, NoButton);
     if (button == GainButton && QDStep == 1) {
       QDStep = 0;
@@ -399,8 +399,8 @@ void QuasiDiodePage::gainStep() {
   if (next.Clamped) ShowQDError(GainOverflowError);
   setWord(lblQDGain, lblQDPrevGain, next.Word, QDGainAddr);
   offsetOffered_ = true;
+  acceptOffered_ = true;
   stepFocus_ = &cmdQDOffset;
-  cmdQDStop(0).setEnabled(true);
   ShowQDInstruction(2);
 }
 
@@ -419,7 +419,7 @@ void QuasiDiodePage::offsetStep() {
   QDOffsetValue = static_cast<float>(next.Word.Value);
   if (next.Word.Clamped) ShowQDError(OffsetOverflowError);
   setWord(lblQDOffset, lblQDPrevOffset, next.Word.Word, QDOffsetAddr);
-  cmdQDStop(0).setEnabled(true);
+  acceptOffered_ = true;
   ShowQDInstruction(stepIs(GainStepCode) ? 3 : 4);
 }
 
@@ -449,6 +449,7 @@ void QuasiDiodePage::ShowQDLiveReadings() {
 void QuasiDiodePage::offerStepButtons(bool offered) {
   cmdQDGain.setEnabled(offered && stepIs(GainStepCode));
   cmdQDOffset.setEnabled(offered && offsetOffered_);
+  cmdQDStop(0).setEnabled(offered && acceptOffered_);
   if (offered && stepFocus_ != nullptr) std::exchange(stepFocus_, nullptr)->SetFocus();
 }
 
@@ -480,8 +481,11 @@ void QuasiDiodePage::cmdQDOffset_Click() {
 }
 
 void QuasiDiodePage::cmdQDStop_Click(int index) {
-  if ((phase_ != Phase::Running && phase_ != Phase::Live) || index < 0 || index > 1) return;
-  QDButton = index + AcceptButton;
+  if (index < 0 || index > 1) return;
+  const int button = index + AcceptButton;
+  // Accept keeps the words of the reading on display; Cancel ends the run wherever it is taken.
+  if (phase_ != Phase::Live && (button == AcceptButton || phase_ != Phase::Running)) return;
+  QDButton = button;
   if (phase_ == Phase::Live) range_.SetStopRequested(true);
 }
 

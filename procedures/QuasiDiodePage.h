@@ -27,9 +27,11 @@ namespace tarvix {
 // corrects its word from the reading on display. Step 30 runs gain then offset, step 31 the offset only.
 //
 // A run is one invocation of the Ready handler. Gain, Offset, Accept and Cancel only say what the run does next and
-// end the live display. Gain and Offset take the reading on display, so they are offered only while the display
-// shows one taken since the last write: no correction ever starts inside another one's write or from a stale
-// reading. Accept and Cancel act wherever they are taken: the run ends before anything more is written or shown.
+// end the live display. Gain, Offset and Accept take the reading on display (Accept keeps the words it was taken
+// with, and learns from the gain word), so they are offered only while the display shows one taken since the last
+// write: no correction ever starts inside another one's write or from a stale reading, and no word is accepted that
+// no reading has shown. Cancel acts wherever it is taken from Ready on: the run ends before anything more is written
+// or shown.
 class QuasiDiodePage {
  public:
   static constexpr int CalibPage = 10;
@@ -123,6 +125,7 @@ class QuasiDiodePage {
   RangeMeasurement& range_;
   Phase phase_ = Phase::Idle;
   bool offsetOffered_ = false;                 // the run offers Offset (Gain throughout step 30)
+  bool acceptOffered_ = false;                 // a step of the run has written its word
   forms::CommandButton* stepFocus_ = nullptr;  // takes the focus once the step buttons are offered
 
  public:

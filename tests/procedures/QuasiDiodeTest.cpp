@@ -46,6 +46,22 @@ class QuasiDiodeFixture : public PageFixture {
     ASSERT_TRUE(main.fraCalib(QuasiDiodePage::CalibPage).Visible());
   }
   bool Live() { return program.range().ReadingActive && !page.lblQDReading.Caption().empty(); }
+  // The run's buttons offered: G Gain, O Offset, A Accept, C Cancel.
+  std::string Offered() {
+    std::string offered;
+    for (const auto& [button, letter] : {std::pair{&page.cmdQDGain, 'G'}, std::pair{&page.cmdQDOffset, 'O'},
+                                         std::pair{&page.cmdQDStop(0), 'A'}, std::pair{&page.cmdQDStop(1), 'C'}}) {
+      if (button->Enabled()) offered += letter;
+    }
+    return offered;
+  }
+  // 1 Gain, 2 Offset, 3 Accept, 4 Cancel.
+  forms::CommandButton* ButtonOf(int b) {
+    return b == 1 ? &page.cmdQDGain : b == 2 ? &page.cmdQDOffset : &page.cmdQDStop(b - 3);
+  }
+  std::string TypicalGain() {
+    return program.tables().CalibWords.GetCalValue(program.tables().CurrentSCType, page.QDGainAddr);
+  }
   std::string Instruction() { return main.lblInst(QuasiDiodePage::InstructionIndex).Caption(); }
   std::string ErrorShown() { return page.lblQDError.Visible() ? page.lblQDError.Caption() : ""; }
   // The words written at `address`, in order.
@@ -59,6 +75,7 @@ class QuasiDiodeFixture : public PageFixture {
   void RunWithClicks(std::vector<forms::CommandButton*> buttons) {
     clicks_ = std::move(buttons);
     next_ = 0;
+    for (Lines* kept : {&ReadingsAtClicks, &ErrorsAtClicks, &InstructionsAtClicks, &OfferedAtClicks}) kept->clear();
     if (!clicks_.empty()) armNextClick();
     ASSERT_TRUE(page.cmdQDReady.UserClick());
     EXPECT_EQ(next_, clicks_.size());
@@ -66,8 +83,29 @@ class QuasiDiodeFixture : public PageFixture {
   Lines ReadingsAtClicks;
   Lines ErrorsAtClicks;
   Lines InstructionsAtClicks;
-  // Gain or Offset offered as a display starts, while it still shows the reading from before the last write.
+  Lines OfferedAtClicks;
+  // Gain, Offset or Accept offered as a display starts, while it still shows the reading from before the last write.
   int StaleReadingOffers = 0;
+
+  // Ready once more after a run has ended, whichever way: the page runs as on a fresh page. Its display shows a
+  // reading, the step's first click offers what a first step does and writes a first step's word, and Cancel folds
+  // nothing.
+  void RunAgainAsNew() {
+    const bool gainRun = main.CurrentStepCode == QuasiDiodePage::GainStepCode;
+    const int address = gainRun ? page.QDGainAddr : page.QDOffsetAddr;
+    meter.DisplayText = "-2.0";
+    const std::string typical = TypicalGain();
+    const auto offset = static_cast<float>(static_cast<std::int16_t>(meter.Word(page.QDOffsetAddr)));
+    Lines words = WordsWritten(address);
+    RunWithClicks({gainRun ? &page.cmdQDGain : &page.cmdQDOffset, &page.cmdQDStop(1)});
+    EXPECT_EQ(OfferedAtClicks, gainRun ? (Lines{"GC", "GOAC"}) : (Lines{"OC", "OAC"}));
+    EXPECT_EQ(ErrorsAtClicks, (Lines{"", ""}));
+    QDSecant secant;
+    words.push_back(gainRun ? QDGainStep(0.0f, -2.0f, page.QDGainBase, true, secant).Word
+                            : QDOffsetStep(offset, -2.0f, page.QDTargetValue, true, secant).Word.Word);
+    EXPECT_EQ(WordsWritten(address), words);
+    EXPECT_EQ(TypicalGain(), typical);
+  }
 
  private:
   // Once the display that follows the last click has shown a reading of its own: a display that starts clears the
@@ -75,7 +113,7 @@ class QuasiDiodeFixture : public PageFixture {
   void armNextClick() {
     When([this] { return program.range().ReadingActive && !program.range().StopRequested; },
          [this] {
-           StaleReadingOffers += page.cmdQDGain.Enabled() || page.cmdQDOffset.Enabled() ? 1 : 0;
+           StaleReadingOffers += Offered().find_first_of("GOA") != std::string::npos ? 1 : 0;
            const std::int64_t started = platform.Now();
            When([this, started] { return Live() && platform.Now() >= started + kFirstReadingMs; }, [this] { click(); });
          });
@@ -84,6 +122,7 @@ class QuasiDiodeFixture : public PageFixture {
     ReadingsAtClicks.push_back(page.lblQDReading.Caption());
     ErrorsAtClicks.push_back(ErrorShown());
     InstructionsAtClicks.push_back(Instruction());
+    OfferedAtClicks.push_back(Offered());
     forms::CommandButton* button = clicks_[next_++];
     if (next_ < clicks_.size()) armNextClick();
     EXPECT_TRUE(button->UserClick()) << button->Name();
@@ -121,6 +160,8 @@ TEST_F(QuasiDiodeTest, GainAndOffsetStepsBySecant) {
 
   ASSERT_EQ(ReadingsAtClicks.size(), 5u);
   EXPECT_EQ(StaleReadingOffers, 0);
+  // Offset and Accept once a gain word has been written, each with a reading taken with it.
+  EXPECT_EQ(OfferedAtClicks, (Lines{"GC", "GOAC", "GOAC", "GOAC", "GOAC"}));
   float r[4];
   for (int i = 0; i < 4; ++i) r[i] = static_cast<float>(text::Val(ReadingsAtClicks[static_cast<std::size_t>(i)]));
   QDSecant secant;
@@ -179,9 +220,7 @@ TEST_P(QuasiDiodeStepTest, WordsAndNotices) {
   const int gainAddr = c.group == 0 ? 29 : 45;
   const std::string typicalBefore = model.GetCalValue(program.tables().CurrentSCType, gainAddr);
   std::vector<forms::CommandButton*> buttons;
-  for (int b : c.clicks) {
-    buttons.push_back(b == 1 ? &page.cmdQDGain : b == 2 ? &page.cmdQDOffset : &page.cmdQDStop(b - 3));
-  }
+  for (int b : c.clicks) buttons.push_back(ButtonOf(b));
   RunWithClicks(buttons);
   ASSERT_EQ(InstructionsAtClicks.size(), c.clicks.size());
   EXPECT_EQ(WordsWritten(gainAddr), c.gainWrites);
@@ -194,6 +233,7 @@ TEST_P(QuasiDiodeStepTest, WordsAndNotices) {
   const bool folds = c.stepCode == 30 && c.clicks.back() == 3;
   EXPECT_EQ(model.GetCalValue(program.tables().CurrentSCType, gainAddr) != typicalBefore, folds);
   EXPECT_EQ(ErrorShown(), "");  // hidden when the run ends
+  RunAgainAsNew();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,81 +255,110 @@ INSTANTIATE_TEST_SUITE_P(
                  kGainFirstText}),
     [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
-// Accept or Cancel taken outside the live display, from Ready on: while the calibrator's output comes on or a word
-// is written. The run ends there as from inside the display: nothing more is written or read, the output goes to
-// standby, and Accept on the gain step folds the gain word. Gain and Offset take the reading on display, so they are
-// greyed there.
+// Accept or Cancel clicked outside the live display, from Ready on: while the calibrator's output comes on, a word is
+// written or the run's standby goes out. Cancel ends the run there as from inside the display: nothing more is
+// written or read, and the output goes to standby. Gain, Offset and Accept take the reading on display, so they are
+// greyed there: Accept never keeps (nor learns from) a word no reading has shown. Once the standby goes out nothing
+// is offered. Then Ready runs the page again as on a fresh page.
+enum class Moment { OutputComesOn, WordWritten, StandbyGoesOut };
+
 struct OutsideClickCase {
   const char* name;
   int stepCode;
-  std::vector<int> clicksInDisplay;  // before: 1 Gain, 2 Offset
-  int writtenAddress;                // clicked once this word has been written `writes` times; 0: once the output is on
+  std::vector<int> clicksInDisplay;  // before: 1 Gain, 2 Offset, 3 Accept
+  Moment moment;
+  int writtenAddress;  // WordWritten: clicked once this word has been written `writes` times
   std::size_t writes;
   int button;  // 3 Accept, 4 Cancel
   Lines gainWrites;
   Lines offsetWrites;
+  bool folds;  // the run learns from its gain word
 };
 
 void PrintTo(const OutsideClickCase& c, std::ostream* os) { *os << c.name; }
 
 class QuasiDiodeOutsideClickTest : public QuasiDiodeFixture, public ::testing::WithParamInterface<OutsideClickCase> {
  protected:
-  bool Moment(const OutsideClickCase& c) {
+  bool AtMoment(const OutsideClickCase& c) {
     if (program.range().ReadingActive) return false;
-    if (c.writtenAddress == 0) return calibrator.Operating && WordWrites(44).empty() && WordWrites(45).empty();
-    return WordWrites(c.writtenAddress).size() == c.writes;
+    switch (c.moment) {
+      case Moment::OutputComesOn:
+        return calibrator.Operating && WordWrites(44).empty() && WordWrites(45).empty();
+      case Moment::WordWritten:
+        return WordWrites(c.writtenAddress).size() == c.writes;
+      case Moment::StandbyGoesOut:
+        return calibrator.Commands.size() > runMark_ && calibrator.Commands.back().find("STBY") != std::string::npos;
+    }
+    return false;
   }
+  std::size_t runMark_ = 0;
 };
 
-TEST_P(QuasiDiodeOutsideClickTest, EndsTheRunThere) {
+TEST_P(QuasiDiodeOutsideClickTest, OnlyCancelIsTaken) {
   const OutsideClickCase& c = GetParam();
   ConnectTC();
   meter.DisplayText = "-2.0";
   StartQD(c.stepCode);
-  const std::string typicalBefore = program.tables().CalibWords.GetCalValue(program.tables().CurrentSCType, 45);
-  forms::CommandButton& button = page.cmdQDStop(c.button - 3);
+  const std::string typicalBefore = TypicalGain();
+  const bool standby = c.moment == Moment::StandbyGoesOut;
+  const bool taken = c.button == QuasiDiodePage::CancelButton && !standby;
+  forms::CommandButton& button = *ButtonOf(c.button);
+  runMark_ = calibrator.Commands.size();
   std::size_t meterMark = 0;
   int clicked = 0;
-  When([&] { return Moment(c); },
+  bool runOver = false;
+  When([&] { return AtMoment(c); },
        [&] {
          ++clicked;
-         EXPECT_FALSE(page.cmdQDGain.Enabled());
-         EXPECT_FALSE(page.cmdQDOffset.Enabled());
+         EXPECT_EQ(Offered(), standby ? "" : "C");
          meterMark = meter.Commands().size();
-         EXPECT_TRUE(button.UserClick());
-         // Should the click be lost, the display that follows is ended as the operator would: by Cancel.
-         When([&] { return Live(); }, [&] { page.cmdQDStop(1).UserClick(); });
+         EXPECT_EQ(button.UserClick(), taken);
+         // A click lost leaves the display that follows to be ended as the operator would: by Cancel.
+         When([&] { return runOver || Live(); }, [&] {
+           if (!runOver) page.cmdQDStop(1).UserClick();
+         });
        });
   std::vector<forms::CommandButton*> buttons;
-  for (int b : c.clicksInDisplay) buttons.push_back(b == 1 ? &page.cmdQDGain : &page.cmdQDOffset);
+  for (int b : c.clicksInDisplay) buttons.push_back(ButtonOf(b));
   RunWithClicks(buttons);
+  runOver = true;
   ASSERT_EQ(clicked, 1);
 
-  const Lines commands = meter.Commands();
-  EXPECT_EQ(Lines(commands.begin() + static_cast<std::ptrdiff_t>(meterMark), commands.end()), Lines{});
+  if (taken || standby) {
+    const Lines commands = meter.Commands();
+    EXPECT_EQ(Lines(commands.begin() + static_cast<std::ptrdiff_t>(meterMark), commands.end()), Lines{});
+  }
   EXPECT_EQ(WordsWritten(45), c.gainWrites);
   EXPECT_EQ(WordsWritten(44), c.offsetWrites);
   EXPECT_EQ(OutputCommands().back(), "OUT 0 V, 0 Hz ; STBY");
   EXPECT_EQ(main.lblFlag.Caption(), "SAFE");
   EXPECT_EQ(Instruction(), kStartOverText);
   EXPECT_TRUE(page.cmdQDReady.Enabled());
-  EXPECT_FALSE(page.cmdQDStop(0).Enabled());
-  EXPECT_FALSE(page.cmdQDStop(1).Enabled());
-  const bool folds = c.stepCode == QuasiDiodePage::GainStepCode && c.button == QuasiDiodePage::AcceptButton;
-  EXPECT_EQ(program.tables().CalibWords.GetCalValue(program.tables().CurrentSCType, 45) != typicalBefore, folds);
+  EXPECT_EQ(Offered(), "");
+  EXPECT_EQ(TypicalGain() != typicalBefore, c.folds);
+  RunAgainAsNew();
 }
 
-// -2.0 on display: the first gain step writes 106.5 x (-2.0) + 28136 = 27923 (6D13); the first offset step
-// -2.0 / 0.003711 = -538.9 from the zeroed word (FDE5), -522.9 from the meter's 0010 on the offset-only step (FDF5).
+// -2.0 on display: the first gain step writes 106.5 x (-2.0) + 28136 = 27923 (6D13), and so does the second from an
+// unchanged reading; the first offset step -2.0 / 0.003711 = -538.9 from the zeroed word (FDE5), -522.9 from the
+// meter's 0010 on the offset-only step (FDF5).
 INSTANTIATE_TEST_SUITE_P(
     Clicks, QuasiDiodeOutsideClickTest,
     ::testing::Values(
-        OutsideClickCase{"CancelWhileTheOutputComesOn", 30, {}, 0, 0, 4, {}, {}},
-        OutsideClickCase{"CancelWhileTheOffsetIsZeroed", 30, {}, 44, 1, 4, {}, {"0000"}},
-        OutsideClickCase{"CancelWhileAGainWordIsWritten", 30, {1}, 45, 1, 4, {"6D13"}, {"0000"}},
-        OutsideClickCase{"AcceptWhileAnOffsetWordIsWritten", 30, {1, 2}, 44, 2, 3, {"6D13"}, {"0000", "FDE5"}},
-        OutsideClickCase{"CancelOfAnOffsetRunWhileTheOutputComesOn", 31, {}, 0, 0, 4, {}, {}},
-        OutsideClickCase{"CancelOfAnOffsetRunWhileItsWordIsWritten", 31, {2}, 44, 1, 4, {}, {"FDF5"}}),
+        OutsideClickCase{"CancelWhileTheOutputComesOn", 30, {}, Moment::OutputComesOn, 0, 0, 4, {}, {}, false},
+        OutsideClickCase{"CancelWhileTheOffsetIsZeroed", 30, {}, Moment::WordWritten, 44, 1, 4, {}, {"0000"}, false},
+        OutsideClickCase{"CancelWhileAGainWordIsWritten", 30, {1}, Moment::WordWritten, 45, 1, 4, {"6D13"}, {"0000"},
+                         false},
+        OutsideClickCase{"AcceptWhileASecondGainWordIsWritten", 30, {1, 1}, Moment::WordWritten, 45, 2, 3,
+                         {"6D13", "6D13"}, {"0000"}, false},
+        OutsideClickCase{"AcceptWhileAnOffsetWordIsWritten", 30, {1, 2}, Moment::WordWritten, 44, 2, 3, {"6D13"},
+                         {"0000", "FDE5"}, false},
+        OutsideClickCase{"CancelWhileTheStandbyOfAnAcceptedRunGoesOut", 30, {1, 3}, Moment::StandbyGoesOut, 0, 0, 4,
+                         {"6D13"}, {"0000"}, true},
+        OutsideClickCase{"CancelOfAnOffsetRunWhileTheOutputComesOn", 31, {}, Moment::OutputComesOn, 0, 0, 4, {}, {},
+                         false},
+        OutsideClickCase{"CancelOfAnOffsetRunWhileItsWordIsWritten", 31, {2}, Moment::WordWritten, 44, 1, 4, {},
+                         {"FDF5"}, false}),
     [](const ::testing::TestParamInfo<OutsideClickCase>& info) { return std::string(info.param.name); });
 
 TEST_F(QuasiDiodeTest, GroupsTargetAndDone) {

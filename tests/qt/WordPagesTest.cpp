@@ -70,7 +70,8 @@ TEST_F(WordPagesTest, QuasiDiodeGainAndOffset) {
   const std::string gainBefore = page.lblQDGain.Caption();
   When([&] { return !page.lblQDReading.Caption().empty() && page.cmdQDGain.Enabled(); },
        [&] { QTest::keyClick(widget(page.cmdQDGain), Qt::Key_Space); });
-  When([&] { return page.lblQDGain.Caption() != gainBefore && !page.lblQDReading.Caption().empty(); },
+  // Accept is offered once a reading taken with the new gain word is on display.
+  When([&] { return page.lblQDGain.Caption() != gainBefore && page.cmdQDStop(0).Enabled(); },
        [&] {
          Save("quasi-diode-gain.png");
          Click(page.cmdQDStop(0));
