@@ -84,10 +84,11 @@ bool IsScaleWrite(const std::string& command) { return command.starts_with(Scale
 
 // A run of words: "W", their count, the top address, the words from the top down. Other writes give nothing.
 std::vector<std::pair<int, std::uint16_t>> WordsWritten(const std::string& command) {
+  if (!IsWordWrite(command) || command.size() < 4) return {};
+  const auto count = text::ParseHex(command.substr(1, 1));
+  const auto top = text::ParseHex(command.substr(2, 2));
+  if (!count || !top || *count > *top + 1 || command.size() < 4 + *count * 4) return {};
   std::vector<std::pair<int, std::uint16_t>> words;
-  const auto count = command.size() >= 4 ? text::ParseHex(command.substr(1, 1)) : std::nullopt;
-  const auto top = command.size() >= 4 ? text::ParseHex(command.substr(2, 2)) : std::nullopt;
-  if (!IsWordWrite(command) || !count || !top || *count > *top + 1 || command.size() < 4 + *count * 4) return {};
   for (std::uint32_t k = 0; k < *count; ++k) {
     const auto word = text::ParseHex(command.substr(4 + k * 4, 4));
     if (!word) return {};
