@@ -157,7 +157,7 @@ void AnaCal::StoreInitImage(const std::string& image) {
 }
 
 void AnaCal::ResetInitImage() {
-  tables_.AnaCal.DACTypeText = "1";
+  tables_.AnaCal.DACTypeText = '1';
   tables_.AnaCal.AnaCalDirty = true;
   tables_.AnaCal.SaveAnaCal();
   StoreInitImage(std::string(DefaultAnaCalImage));

@@ -157,7 +157,7 @@ void AnaCalPage::ShowConnectInstructions(int connector, int jumper) {
       const bool numbered = connector == 1 || connector == 2;
       cable = std::string("Connect the ") + (connector == 3 ? "B" : "Un") + "iPolar cable between " +
               (numbered ? "" : "the ") + "Analog Output Connector" +
-              (numbered ? " " + std::to_string(connector) : "") + " and the Output Meter.";
+              (numbered ? ' ' + std::to_string(connector) : "") + " and the Output Meter.";
     }
     lblModal(0).setCaption(cable);
     lblModal(0).setVisible(true);

@@ -47,7 +47,7 @@ void CalibratorLink::UutFlush() { sendLine(calcmd::UutFlush); }
 
 void CalibratorLink::UutSend(const std::string& frame) {
   std::string length = std::to_string(frame.size());
-  if (frame.size() < 10) length.insert(0, "0");
+  if (frame.size() < 10) length.insert(0, 1, '0');
   std::string command(calcmd::UutSend);
   command.append(std::to_string(length.size())).append(length).append(frame);
   sendLine(command);

@@ -22,9 +22,9 @@ void CalibratorSimulator::SimulateCalibratorCommand(const std::string& command, 
   } else if (word == calcmd::Output) {
     SimCalOutput = blank == std::string::npos ? std::string() : text::Trim(command.substr(blank + 1));
     if (contains(SimCalOutput, calcmd::Operate)) {
-      SimCalOperState = "1";
+      SimCalOperState = '1';
     } else if (contains(SimCalOutput, calcmd::Standby)) {
-      SimCalOperState = "0";
+      SimCalOperState = '0';
     }
   } else if (word == calcmd::OutputQuery) {
     replyBuffer = outputReply();
@@ -44,7 +44,7 @@ std::string CalibratorSimulator::outputReply() const {
     unit = "OHM";
     if (contains(SimCalOutput, "K")) v *= 1000;
   } else {
-    unit = contains(SimCalOutput, "V") ? "V" : "A";
+    unit = contains(SimCalOutput, "V") ? 'V' : 'A';
     const auto q = SimCalOutput.find(unit);
     if (q != std::string::npos && q > 0 && SimCalOutput[q - 1] == 'm') v /= 1000;
   }

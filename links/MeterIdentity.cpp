@@ -121,7 +121,7 @@ void MeterLink::IdentifySignalConditioner() {
 void MeterLink::SetMeterIdentity(int kind, bool xmtr, int scType, const std::string& boardCode) {
   WriteSequence([&] {
     const std::string kindDigits = std::to_string(xmtr ? kind + 4 : kind);
-    WriteNvmLowByte(kIdentityWord, "0" + kindDigits.substr(kindDigits.size() - 1));
+    WriteNvmLowByte(kIdentityWord, std::string{'0', kindDigits.back()});
     if (kind != CounterKind) {
       const std::string rangeCode = DefaultRangeCode(scType);
       if (!rangeCode.empty()) WriteRangeCode(rangeCode);
@@ -224,7 +224,7 @@ void MeterLink::writeSwitchUnitWords(const std::string& words) {
 void MeterLink::ResetSwitchUnit() {
   if (flags_.SimulationMode()) panel_.SetSwitchLabelVisible(true);
   writeSwitchUnitWords(std::string(kSwitchUnitStart));
-  SwitchMode = "V";
+  SwitchMode = 'V';
 }
 
 void MeterLink::SetSwitchMode(const std::string& mode) {

@@ -33,7 +33,7 @@ MeterLink::MeterLink(Platform& platform, Waits& waits, LinkFlags& flags, const C
 
 void MeterLink::InitMeterModule() {
   Simulator.SeedRandomFromClock();
-  UnitAddress = MeterUnit;
+  SetMeterAddress(std::string(MeterUnit));
   IdentifiedMeterKind = -1;
   MeterName.clear();
   MeterBoardCode.clear();

@@ -272,7 +272,7 @@ std::string nameAt(const List& list, int range) {
   return std::string(list[static_cast<std::size_t>(range)]);
 }
 
-std::string bracketed(std::string_view set) { return "(" + std::string(set) + ")"; }
+std::string bracketed(std::string_view set) { return '(' + std::string(set) + ')'; }
 std::string bracketedUnlessEmpty(std::string_view set) { return set.empty() ? std::string() : bracketed(set); }
 
 static_assert(DCRangeNames.size() >= AC3JumperSet1.size() && LCRangeNames.size() >= LCJumperSet.size() &&

@@ -15,8 +15,9 @@ std::int32_t nearest(double x) { return static_cast<std::int32_t>(text::RoundHal
 
 std::string frmTarvix::WindowTitle(const Version& version) {
   // The major number as a number is printed with the blank a positive number carries.
-  std::string title = "Tarvix - Version " + std::to_string(version.Major) + "." + std::to_string(version.Minor);
-  if (version.Revision != 0) title += "." + std::to_string(version.Revision);
+  std::string title = "Tarvix - Version ";
+  title += std::to_string(version.Major) + '.' + std::to_string(version.Minor);
+  if (version.Revision != 0) title += '.' + std::to_string(version.Revision);
   return title;
 }
 

@@ -140,7 +140,7 @@ std::string NvmInitPage::failureText(const std::vector<int>& words) const {
   const std::string head =
       std::to_string(words.size()) + (words.size() == 1 ? " word" : " words") + " would not verify:";
   std::string whole = head;
-  for (int word : words) whole += " " + text::HexDigits(word, 2);
+  for (int word : words) whole += ' ' + text::HexDigits(word, 2);
   if (fits(whole)) return std::string(kFailedText) + "\r\n" + whole;
 
   std::string line = head;

@@ -1,6 +1,7 @@
 #include "memtools/NvmValuePanel.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/Text.h"
 #include "tables/BoardTypes.h"
@@ -58,6 +59,11 @@ char bit(int value, int weight) { return (value & weight) != 0 ? '1' : '0'; }
 
 // The i-th character of a field, blank where the image is short.
 char at(std::string_view digits, std::size_t i) { return i < digits.size() ? digits[i] : ' '; }
+
+std::string withSign(bool negative, std::string magnitude) {
+  if (negative) magnitude.insert(0, 1, '-');
+  return magnitude;
+}
 
 }  // namespace
 
@@ -157,8 +163,8 @@ void NvmValuePanel::ShowNvmImage(std::string_view image) {
 std::string NvmValuePanel::FormatSer1(std::string_view image, int position) {
   const std::string_view d = field(image, position, 2);
   const int high = hexValue(at(d, 0));
-  std::string out = high >= 8 ? "1" + std::to_string(high - 8) : std::string("0") + at(d, 0);
-  return out + at(d, 1);
+  if (high >= 8) return {'1', static_cast<char>('0' + high - 8), at(d, 1)};
+  return {'0', at(d, 0), at(d, 1)};
 }
 
 std::string NvmValuePanel::FormatSer2(std::string_view image, int position) {
@@ -186,8 +192,8 @@ std::string NvmValuePanel::FormatScaled24(std::string_view image, int position) 
   const std::size_t digits = first % 8 == 0 ? 1 : static_cast<std::size_t>(first % 8);
   std::string m = std::to_string(hexFieldValue(d.substr(std::min<std::size_t>(1, d.size()))));
   if (m.size() < digits) m.insert(0, digits - m.size(), '0');
-  if (digits > 1) m.insert(m.size() - (digits - 1), ".");
-  return (first >= 8 ? "-" : "") + m;
+  if (digits > 1) m.insert(m.size() - (digits - 1), 1, '.');
+  return withSign(first >= 8, std::move(m));
 }
 
 std::string NvmValuePanel::FormatTwosComp24(std::string_view image, int position) {
@@ -201,7 +207,7 @@ std::string NvmValuePanel::FormatSignMag24(std::string_view image, int position)
   const std::string_view d = field(image, position, 6);
   const int first = hexValue(at(d, 0));
   const std::uint32_t magnitude = hexFieldValue(d) - (first >= 8 ? 0x800000u : 0u);
-  return (first >= 8 ? "-" : "") + std::to_string(magnitude);
+  return withSign(first >= 8, std::to_string(magnitude));
 }
 
 }  // namespace tarvix

@@ -118,7 +118,7 @@ std::string VerifyPage::takeReading() {
   if (!VerifyBipolar) return reading;
   // A display that shows its own "+" gets no second one.
   if (reading.starts_with('+')) reading.erase(0, 1);
-  if (!reading.empty() && reading.front() != '-') reading.insert(0, "+");
+  if (!reading.empty() && reading.front() != '-') reading.insert(0, 1, '+');
   return reading;
 }
 

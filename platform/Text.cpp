@@ -68,7 +68,7 @@ double Val(std::string_view text) {
   }
   if (number.front() == '+') number.erase(0, 1);
   if (number.front() == '.' || (number.front() == '-' && number.size() > 1 && number[1] == '.')) {
-    number.insert(number.front() == '-' ? 1 : 0, "0");
+    number.insert(number.front() == '-' ? 1 : 0, 1, '0');
   }
   double v = 0.0;
   // Read without the locale: "1.5" is one and a half whatever the desktop's decimal sign.
@@ -102,7 +102,9 @@ std::string FormatPattern(double value, std::string_view pattern) {
     decDigits.pop_back();
   }
   if (intDigits == "0" && forcedIntDigits == 0) intDigits.clear();
-  while (static_cast<int>(intDigits.size()) < forcedIntDigits) intDigits.insert(0, "0");
+  if (static_cast<int>(intDigits.size()) < forcedIntDigits) {
+    intDigits.insert(0, static_cast<std::size_t>(forcedIntDigits) - intDigits.size(), '0');
+  }
 
   bool zero = true;
   for (char c : intDigits + decDigits) zero = zero && (c == '0');

@@ -370,7 +370,7 @@ void RatioCalibrationPage::cmdRatioSave_Click() {
 }
 
 void RatioCalibrationPage::SetRatioRangeCode() {
-  const std::string code = (onLCTab() ? "C" : "A") + std::to_string(RatioRange);
+  const std::string code = (onLCTab() ? 'C' : 'A') + std::to_string(RatioRange);
   if (code == RatioRangeCode) return;
   RatioRangeCode = code;
   meter_.WriteRangeCode(code);

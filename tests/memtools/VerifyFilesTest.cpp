@@ -41,7 +41,7 @@ TEST_F(VerifyFilesTest, ChosenFileOpensAtTheFirstRangeWithoutItsReadings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filled);
     std::string bytes;
-    for (int r = 1; r <= 27; ++r) bytes += r <= c.filled ? "+" + std::to_string(10000 + r) : kBlank;
+    for (int r = 1; r <= 27; ++r) bytes += r <= c.filled ? '+' + std::to_string(10000 + r) : kBlank;
     Write(InDirectory("unit.vfy"), bytes);
     Choose(InDirectory("unit.vfy"));
     EXPECT_EQ(SelectedRange(), c.range);

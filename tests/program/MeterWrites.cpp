@@ -5,13 +5,11 @@
 namespace tarvix {
 
 std::vector<std::pair<int, std::uint16_t>> WordsWritten(const std::string& command) {
+  if (command.size() < 4 || command[0] != 'W') return {};
+  const auto count = text::ParseHex(command.substr(1, 1));
+  const auto top = text::ParseHex(command.substr(2, 2));
+  if (!count || !top || *count > *top + 1 || command.size() < 4 + *count * 4) return {};
   std::vector<std::pair<int, std::uint16_t>> words;
-  const auto count = command.size() >= 4 ? text::ParseHex(command.substr(1, 1)) : std::nullopt;
-  const auto top = command.size() >= 4 ? text::ParseHex(command.substr(2, 2)) : std::nullopt;
-  if (command.empty() || command[0] != 'W' || !count || !top || *count > *top + 1 ||
-      command.size() < 4 + *count * 4) {
-    return {};
-  }
   for (std::uint32_t k = 0; k < *count; ++k) {
     const auto word = text::ParseHex(command.substr(4 + k * 4, 4));
     if (!word) return {};

@@ -61,7 +61,7 @@ class MemoryToolsPagesTest : public ProgramWindowFixture {
   // A DC board's data file on its 200 mV range.
   static std::string DataImage() {
     std::string image = "000000000000Z1100000";
-    for (int w = 0x18; w >= 0; --w) image += w == 0x15 ? "0001" : w == 0x10 ? "0060" : "0" + text::HexDigits(w, 3);
+    for (int w = 0x18; w >= 0; --w) image += w == 0x15 ? "0001" : w == 0x10 ? "0060" : text::HexDigits(w, 4);
     image += "00000000";
     for (int w = 0x76; w >= 0x6A; --w) image += "0000";
     return image;

@@ -204,7 +204,7 @@ std::string CalibratorEmulator::uutBlock() {
   if (IndefiniteBlocks) return "#0" + data;
   std::string length = std::to_string(data.size());
   if (length.size() < LengthDigits) length.insert(0, LengthDigits - length.size(), '0');
-  return "#" + std::to_string(length.size()) + length + data;
+  return '#' + std::to_string(length.size()) + length + data;
 }
 
 std::optional<CalibratorEmulator::Output> CalibratorEmulator::ParseSetting(std::string_view setting) {

@@ -88,7 +88,7 @@ TEST_F(AnaCalSettingsTest, MarkedSectionIsRewrittenEvenWhenItsValuesAreUsable) {
 TEST_F(AnaCalSettingsTest, OnceMarkedEveryChangeReachesTheFile) {
   load("");
   ini.IniWriteEnabled = true;
-  settings.DACTypeText = "3";
+  settings.DACTypeText = '3';
   settings.SaveAnaCal();
   EXPECT_TRUE(settings.AnaCalDirty);
   EXPECT_EQ(ini.GetIniValue("AnaCal", "DACType"), "3");

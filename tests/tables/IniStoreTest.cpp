@@ -205,7 +205,7 @@ TEST_F(IniStoreTest, ControlCharactersNeverReachTheFile) {
 }
 
 TEST_F(IniStoreTest, KeyCapacityIsCheckedBeforeSectionCapacity) {
-  for (int i = 0; i < IniStore::MaxKeys; ++i) ASSERT_TRUE(store.SetIniValue("a", "k" + std::to_string(i), "1"));
+  for (int i = 0; i < IniStore::MaxKeys; ++i) ASSERT_TRUE(store.SetIniValue("a", 'k' + std::to_string(i), "1"));
   EXPECT_TRUE(store.SetIniValue("a", "k0", "2")) << "changing a value needs no new entry";
   EXPECT_FALSE(store.SetIniValue("a", "new", "1"));
   EXPECT_FALSE(store.SetIniValue("b", "new", "1"));
@@ -220,14 +220,14 @@ TEST_F(IniStoreTest, KeyCapacityIsCheckedBeforeSectionCapacity) {
 }
 
 TEST_F(IniStoreTest, SeventeenthSectionIsRefusedAndKeysStillFillUp) {
-  for (int s = 0; s < IniStore::MaxSections; ++s) ASSERT_TRUE(store.SetIniValue("s" + std::to_string(s), "k", "1"));
+  for (int s = 0; s < IniStore::MaxSections; ++s) ASSERT_TRUE(store.SetIniValue('s' + std::to_string(s), "k", "1"));
   EXPECT_FALSE(store.SetIniValue("s16", "k", "1"));
   ASSERT_EQ(platform.MessageBoxes.size(), 1u);
   EXPECT_EQ(platform.MessageBoxes[0].Text, "Too many INI Sections");
   EXPECT_EQ(platform.MessageBoxes[0].Title, "Tarvix.ini Problem");
   EXPECT_EQ(store.FindIniSection("s16"), -1);
   for (int i = IniStore::MaxSections; i < IniStore::MaxKeys; ++i)
-    ASSERT_TRUE(store.SetIniValue("s3", "k" + std::to_string(i), "1")) << i;
+    ASSERT_TRUE(store.SetIniValue("s3", 'k' + std::to_string(i), "1")) << i;
   EXPECT_FALSE(store.SetIniValue("s3", "one more", "1"));
   EXPECT_EQ(platform.MessageBoxes.back().Text, "Too many INI Keys");
 }
@@ -237,7 +237,7 @@ TEST_F(IniStoreTest, OverfullFileShowsEachCapacityMessageOnceAndKeepsWhatFits) {
   std::string content;
   for (int s = 0; s < 20; ++s) {
     content += "[s" + std::to_string(s) + "]\r\n";
-    for (int k = 0; k < 40; ++k) content += "k" + std::to_string(k) + "=" + std::to_string(s) + "\r\n";
+    for (int k = 0; k < 40; ++k) content += 'k' + std::to_string(k) + "=" + std::to_string(s) + "\r\n";
   }
   writeFile("Tarvix.ini", content);
   store.LoadIniFile();
