@@ -39,7 +39,8 @@ class VerifyFile {
     Missing,       // nothing of that name
     Verification,  // a file of the verification file's size that opens for reading and writing
     Other,         // a file of another size that opens for reading and writing
-    Unusable,      // a folder or other non-file, or a file that does not open for reading and writing
+    Unusable,      // a folder or other non-file, or a file that does not open for reading and writing or is
+                   // write-protected
   };
 
   explicit VerifyFile(std::filesystem::path path) : path_(std::move(path)) {}

@@ -314,7 +314,10 @@ bool VerifyPage::OpenVerifyFile(bool temporary) {
   lockPage();
   const VerifyFile file(VerifyFilePath);
   const VerifyFile::RecordSet set = VerifyFile::RecordsOfTab(tables_.CurrentTab);
-  const bool prepared = !(temporary || file.Examine() == VerifyFile::State::Missing) || file.WriteBlank();
+  // A write-protected file is refused even where blanking it would change nothing.
+  const VerifyFile::State state = file.Examine();
+  const bool prepared = state != VerifyFile::State::Unusable &&
+                        (!(temporary || state == VerifyFile::State::Missing) || file.WriteBlank());
   const auto records = prepared ? file.ReadRecords(set.first, set.last) : std::nullopt;
   if (!records) {
     const std::string path = VerifyFilePath;

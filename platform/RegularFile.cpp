@@ -23,6 +23,9 @@ std::string errorText(int error) { return std::strerror(error); }
 
 std::string notRegularText(mode_t mode) { return S_ISDIR(mode) ? errorText(EISDIR) : std::string(kNotRegular); }
 
+// Checked by its bits, not only by what open() or access() allow: the operator's write protection holds for root too.
+bool writeProtected(mode_t mode) { return (mode & 0222) == 0; }
+
 // The error number of writing all of `bytes` at `offset`, 0 on success.
 int writeAll(int fd, std::string_view bytes, off_t offset) {
   std::size_t done = 0;
@@ -100,8 +103,8 @@ int replaceByRename(const std::filesystem::path& path, const std::string& conten
 }
 
 // A descriptor of the regular file at `path` opened with `flags`, and its status; -1 when there is none, with
-// `failure` saying why unless nothing of that name exists. Opening a named pipe this way never waits for its other
-// end.
+// `failure` saying why unless nothing of that name exists. A write-protected file is not opened for writing. Opening
+// a named pipe this way never waits for its other end.
 int openRegular(const std::filesystem::path& path, int flags, struct stat& info, std::string& failure) {
   failure.clear();
   const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
@@ -113,6 +116,8 @@ int openRegular(const std::filesystem::path& path, int flags, struct stat& info,
     failure = errorText(errno);
   } else if (!S_ISREG(info.st_mode)) {
     failure = notRegularText(info.st_mode);
+  } else if ((flags & O_ACCMODE) != O_RDONLY && writeProtected(info.st_mode)) {
+    failure = kWriteProtected;
   } else {
     return fd;
   }
@@ -207,9 +212,8 @@ std::string WriteRegularFile(const std::filesystem::path& path, const std::strin
     if (static_cast<std::uintmax_t>(info.st_size) == content.size() &&
         ReadRegularFile(target, unused, content.size() + 1) == content)
       return {};
-    // Checked by its bits as well as by access(): the operator's write protection holds for root too, and a file
-    // this user may not write is not replaced through the folder either.
-    if ((info.st_mode & 0222) == 0) return std::string(kWriteProtected);
+    // A file this user may not write is not replaced through the folder either.
+    if (writeProtected(info.st_mode)) return std::string(kWriteProtected);
     if (::access(target.c_str(), W_OK) != 0) return errorText(errno);
   }
   const int error =

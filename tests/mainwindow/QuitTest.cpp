@@ -152,30 +152,34 @@ TEST_F(QuitTest, QuitOvertakesAWayOffStillWaitingForItsRequest) {
 
 // Quit or the close box clicked while the meter writes a run of words or restarts after an NVM access without "Z"
 // (a counter announces the end of its restart on the line): the meter gets the rest of the words and is back before
-// Quit's first frame, the SCALE set back to 1, which it could otherwise drop.
+// Quit's first frame, the SCALE set back to 1, which it could otherwise drop. Not yet connected, Quit sends the meter
+// nothing: it still lets the meter come back before it releases the ports and ends the program.
 struct HeldQuitCase {
   const char* name;
   bool counter;
   bool closeBox;
   std::int64_t quitAtMs;  // after the meter access starts
   std::function<void(Program&)> access;
+  const char* lastFrame;   // the access's last frame, in whose wait Quit is clicked
   std::int64_t restartMs;  // from the access's last frame until the meter is back
   std::vector<std::pair<int, std::uint16_t>> words;  // what the access leaves in the meter
+  bool connects = false;  // the access is the connection itself, else it follows one
 };
 
 void PrintTo(const HeldQuitCase& c, std::ostream* os) { *os << c.name; }
 
 class HeldQuitTest : public QuitTest, public ::testing::WithParamInterface<HeldQuitCase> {};
 
-TEST_P(HeldQuitTest, TheMeterIsBackBeforeQuitsFirstFrame) {
+TEST_P(HeldQuitTest, TheMeterIsBackBeforeQuitActs) {
   const HeldQuitCase& c = GetParam();
   if (c.counter) {
     meter.SetWord(0x6D, 0x3203);  // the identity of a counter
     meter.RestartOutput = "RESET\r";
   }
-  Connect();
-  ASSERT_TRUE(main.CommsEstablished);
-  ASSERT_EQ(program.meter().IdentifiedMeterKind == MeterLink::CounterKind, c.counter);
+  if (!c.connects) {
+    Connect();
+    ASSERT_TRUE(main.CommsEstablished);
+  }
   const std::size_t before = meter.Frames().size();
   bool quitInside = false;
   platform.After(c.quitAtMs, [&] {
@@ -188,16 +192,21 @@ TEST_P(HeldQuitTest, TheMeterIsBackBeforeQuitsFirstFrame) {
   });
   EXPECT_THROW(c.access(program), testing::ProgramEnded);
   EXPECT_TRUE(quitInside);
+  EXPECT_EQ(program.meter().IdentifiedMeterKind == MeterLink::CounterKind, c.counter);
   EXPECT_EQ(platform.EndProgramCalls, 1);
   for (const auto& [address, word] : c.words) EXPECT_EQ(meter.Word(address), word) << address;
 
   const auto frames = meter.Frames();
   const auto scale = std::find_if(frames.begin() + static_cast<std::ptrdiff_t>(before), frames.end(),
                                   [](const auto& f) { return f.Command.starts_with("W305"); });
-  ASSERT_NE(scale, frames.end());
+  ASSERT_EQ(scale == frames.end(), c.connects);
   ASSERT_GT(scale - frames.begin(), static_cast<std::ptrdiff_t>(before));
-  EXPECT_GE(scale->At, std::prev(scale)->At + c.restartMs) << std::prev(scale)->Command;
-  EXPECT_EQ(meter.WordsHex(5, 3), MeterLink::ScaleWords(1));
+  EXPECT_EQ(std::prev(scale)->Command, c.lastFrame);
+  const std::int64_t quitActs = scale == frames.end() ? platform.Now() : scale->At;
+  EXPECT_GE(quitActs, std::prev(scale)->At + c.restartMs) << std::prev(scale)->Command;
+  if (!c.connects) {
+    EXPECT_EQ(meter.WordsHex(5, 3), MeterLink::ScaleWords(1));
+  }
 }
 
 // A thermocouple-board word and its copies: two write commands with waits between them.
@@ -210,14 +219,23 @@ void WriteTripleWord(Program& program) {
 }
 // The nominal check's read of the three VF values.
 void ReadVFValues(Program& program) { program.meter().ReadNvmWords(0xC9, 9, ""); }
+// The meter's identity is read again, with a restart after it, at the connection and at every click on a tab.
+void Establish(Program& program) { program.MainWindow().cmdEstablish.UserClick(); }
+void ClickATab(Program& program) { program.MainWindow().tabCalib.UserSelectTab(2); }
 
 INSTANTIATE_TEST_SUITE_P(
     Quit, HeldQuitTest,
     ::testing::Values(
-        HeldQuitCase{"InsideAWordWrite", false, false, 2, WriteTripleWord, 1750, {{0x21, 0x8123}, {0x2E, 0x8123}}},
-        HeldQuitCase{"InsideARestartAfterARead", false, false, 700, ReadVFValues, 1750, {}},
-        HeldQuitCase{"InsideACountersRestartAfterARead", true, false, 700, ReadVFValues, 1000, {}},
-        HeldQuitCase{"CloseBoxInsideACountersRestartAfterARead", true, true, 500, ReadVFValues, 1000, {}}),
+        HeldQuitCase{"InsideAWordWrite", false, false, 2, WriteTripleWord, "W321812381238123", 1750,
+                     {{0x21, 0x8123}, {0x2E, 0x8123}}},
+        HeldQuitCase{"InsideARestartAfterARead", false, false, 700, ReadVFValues, "X9C9", 1750, {}},
+        HeldQuitCase{"InsideACountersRestartAfterARead", true, false, 700, ReadVFValues, "X9C9", 1000, {}},
+        HeldQuitCase{"CloseBoxInsideACountersRestartAfterARead", true, true, 500, ReadVFValues, "X9C9", 1000, {}},
+        HeldQuitCase{"InsideTheIdentityReadOfTheConnection", false, false, 3200, Establish, "X16D", 1750, {}, true},
+        HeldQuitCase{"InsideACountersIdentityReadOfTheConnection", true, false, 2000, Establish, "X16D", 1000, {},
+                     true},
+        HeldQuitCase{"InsideTheIdentityReadOfATabClick", false, false, 700, ClickATab, "X16D", 1750, {}},
+        HeldQuitCase{"InsideACountersIdentityReadOfATabClick", true, false, 500, ClickATab, "X16D", 1000, {}}),
     [](const ::testing::TestParamInfo<HeldQuitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(QuitTest, LearnedValuesChangedInTheRunAreSaved) {

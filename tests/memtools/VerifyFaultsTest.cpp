@@ -262,39 +262,58 @@ INSTANTIATE_TEST_SUITE_P(AfterThePositiveReading, VerifyRunEndTest,
                                            RunEndCase{"CloseBox", RunEnd::CloseBox}),
                          [](const ::testing::TestParamInfo<RunEndCase>& info) { return info.param.name; });
 
-// A file that can no longer be written (its drive gone) is said to be so; "nothing was stored" only when nothing was
-// to be.
+// A file that can no longer be written (its drive gone, or write-protected meanwhile, which holds for root too) is
+// said to be so and keeps what it held; "nothing was stored" only when nothing was to be.
 TEST_F(VerifyFaultsTest, FileThatCanNoLongerBeWrittenIsSaid) {
-  const std::filesystem::path file = InDirectory("unit.vfy");
-  const auto takeAway = [&file] {
-    std::filesystem::remove(file);
-    std::filesystem::create_directory(file);
+  namespace fs = std::filesystem;
+  const fs::path file = InDirectory("unit.vfy");
+  const std::string earlierRun = "+11111-22222" + std::string(150, ' ');
+  const struct {
+    const char* name;
+    std::function<void()> takeAway;
+    std::function<void(const std::string&)> expectKept;
+  } cases[] = {
+      {"drive gone",
+       [&file] {
+         fs::remove(file);
+         fs::create_directory(file);
+       },
+       [](const std::string&) {}},
+      {"write-protected", [&file] { fs::permissions(file, fs::perms::owner_read | fs::perms::others_read); },
+       [&file](const std::string& held) { EXPECT_EQ(Contents(file), held); }},
   };
-  Write(file, "+11111-22222" + std::string(150, ' '));
-  platform.AnswerNextFileDialog(file.string());
-  ASSERT_TRUE(page.cmdFileSpec.UserClick());
-  ASSERT_TRUE(page.cmdVfyRng(0).UserClick());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(file);
+    Write(file, earlierRun);
+    platform.AnswerNextFileDialog(file.string());
+    ASSERT_TRUE(page.cmdFileSpec.UserClick());
+    ASSERT_TRUE(page.cmdVfyRng(0).UserClick());
 
-  ASSERT_TRUE(page.cmdVfyReady.UserClick());
-  takeAway();
-  ASSERT_TRUE(page.cmdVfyOK.UserClick());
-  EXPECT_EQ(Instruction(), std::string("The verification file could not be written: nothing was stored") + kTryAgain);
-  EXPECT_EQ(InstructionBox(), colours::Red);
-  EXPECT_EQ(page.lblVfyRdg(0).Caption(), "+11111");
-  EXPECT_EQ(SelectedRange(), 0);
-  EXPECT_FALSE(calibrator.Operating);
+    ASSERT_TRUE(page.cmdVfyReady.UserClick());
+    c.takeAway();
+    ASSERT_TRUE(page.cmdVfyOK.UserClick());
+    EXPECT_EQ(Instruction(), std::string("The verification file could not be written: nothing was stored") + kTryAgain);
+    EXPECT_EQ(InstructionBox(), colours::Red);
+    EXPECT_EQ(page.lblVfyRdg(0).Caption(), "+11111");
+    EXPECT_EQ(SelectedRange(), 0);
+    EXPECT_FALSE(calibrator.Operating);
+    c.expectKept(earlierRun);
 
-  // Gone after the positive reading was stored: the negative reading could not be blanked either.
-  std::filesystem::remove(file);
-  Write(file, "+11111-22222" + std::string(150, ' '));
-  ASSERT_TRUE(page.cmdVfyReady.UserClick());
-  ASSERT_TRUE(page.cmdVfyOK.UserClick());
-  takeAway();
-  ASSERT_TRUE(page.cmdVfyOK.UserClick());
-  EXPECT_EQ(Instruction(), std::string("The verification file could not be written") + kTryAgain);
-  EXPECT_EQ(page.lblVfyRdg(0).Caption(), "+80000");
-  EXPECT_EQ(SelectedRange(), 0);
-  EXPECT_FALSE(calibrator.Operating);
+    // Gone after the positive reading was stored: the negative reading could not be blanked either.
+    fs::remove_all(file);
+    Write(file, earlierRun);
+    ASSERT_TRUE(page.cmdVfyReady.UserClick());
+    ASSERT_TRUE(page.cmdVfyOK.UserClick());
+    c.takeAway();
+    ASSERT_TRUE(page.cmdVfyOK.UserClick());
+    EXPECT_EQ(Instruction(), std::string("The verification file could not be written") + kTryAgain);
+    EXPECT_EQ(page.lblVfyRdg(0).Caption(), "+80000");
+    EXPECT_EQ(SelectedRange(), 0);
+    EXPECT_FALSE(calibrator.Operating);
+    c.expectKept("+80000" + kBlank + earlierRun.substr(12));
+    ASSERT_TRUE(page.cmdVfyDone.UserClick());
+  }
 }
 
 TEST_F(VerifyFaultsTest, OutputTheCalibratorDoesNotConfirmIsTakenAwayBeforeAnyReading) {

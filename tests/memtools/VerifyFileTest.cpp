@@ -99,11 +99,14 @@ TEST_F(VerifyFileTest, WhatIsNotAVerificationFileIsToldApart) {
   write(path("empty"), "");
   write(path("long"), std::string(200, 'x'));
   write(path("exact"), std::string(162, 'x'));
+  write(path("protected"), std::string(162, 'x'));
+  std::filesystem::permissions(path("protected"), std::filesystem::perms::owner_read);
   std::filesystem::create_directory(path("folder"));
   ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
   EXPECT_EQ(VerifyFile(path("empty")).Examine(), VerifyFile::State::Other);
   EXPECT_EQ(VerifyFile(path("long")).Examine(), VerifyFile::State::Other);
   EXPECT_EQ(VerifyFile(path("exact")).Examine(), VerifyFile::State::Verification);
+  EXPECT_EQ(VerifyFile(path("protected")).Examine(), VerifyFile::State::Unusable);  // for root too
   EXPECT_EQ(VerifyFile(path("folder")).Examine(), VerifyFile::State::Unusable);
   EXPECT_EQ(VerifyFile(path("pipe")).Examine(), VerifyFile::State::Unusable);
   EXPECT_EQ(VerifyFile("/dev/null").Examine(), VerifyFile::State::Unusable);
@@ -111,7 +114,7 @@ TEST_F(VerifyFileTest, WhatIsNotAVerificationFileIsToldApart) {
 }
 
 // A folder, a named pipe without a reader or writer, or a file in a folder that is not there, stores nothing and
-// reads nothing, and never makes the page wait; nothing is created or replaced.
+// reads nothing, and never makes the page wait; nothing is created or replaced. A write-protected file is read only.
 TEST_F(VerifyFileTest, WhatCannotBeWrittenSaysSo) {
   std::filesystem::create_directory(path("folder"));
   ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
@@ -130,6 +133,14 @@ TEST_F(VerifyFileTest, WhatCannotBeWrittenSaysSo) {
   EXPECT_FALSE(nowhere.WriteRecords(1, "+80000"));
   EXPECT_FALSE(nowhere.ReadRecords(1, 18));
   EXPECT_FALSE(std::filesystem::exists(path("missing")));
+
+  // Write protection holds for root too.
+  const VerifyFile protectedFile(path("protected"));
+  write(protectedFile.Path(), "+11111-22222");
+  std::filesystem::permissions(protectedFile.Path(), std::filesystem::perms::owner_read);
+  EXPECT_FALSE(protectedFile.WriteBlank());
+  EXPECT_FALSE(protectedFile.WriteRecords(1, "+80000"));
+  EXPECT_EQ(contents(protectedFile.Path()), "+11111-22222");
 
   // A record outside 1..27, or a text that is not six characters for each record, is never written.
   const VerifyFile file(path("unit.vfy"));

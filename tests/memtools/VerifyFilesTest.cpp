@@ -153,34 +153,65 @@ TEST_F(VerifyFilesTest, OtherFileIsUsedOnlyWhenTheOperatorAgrees) {
   EXPECT_EQ(SelectedRange(), 2);
 }
 
-// A path that cannot be written (here a folder) is said in red; no file is in use and nothing acts on one.
+// A path that cannot be written is said in red; no file is in use, nothing acts on one and nothing is written into
+// it. A file without any write permission is the operator's protection and holds for root too: the suite runs as
+// root, which may open it for writing all the same.
 TEST_F(VerifyFilesTest, FileThatCannotBeWrittenIsReportedInRed) {
-  ASSERT_TRUE(page.chkTempFile.UserClick());
-  std::filesystem::create_directory(InDirectory("folder"));
-  Choose(InDirectory("folder"));
-  EXPECT_EQ(Instruction(), kNotWritableText + InDirectory("folder").string());
-  EXPECT_EQ(InstructionBox(), colours::Red);
-  EXPECT_EQ(page.VerifyFilePath, "");
-  EXPECT_EQ(page.lblFileSpec.Caption(), "");
-  EXPECT_EQ(page.chkTempFile.Value(), forms::CheckBox::Unchecked);
-  EXPECT_EQ(Readings(), Lines(18, kBlank));
-  EXPECT_TRUE(NothingOffered());
-  EXPECT_TRUE(main.ProcButtonsEnabled);
-  EXPECT_TRUE(std::filesystem::is_directory(InDirectory("folder")));
+  namespace fs = std::filesystem;
+  enum class Kind { Folder, InMissingFolder, WriteProtected };
+  struct Case {
+    const char* name;
+    Kind kind;
+    bool temporary;    // the temporary file, else a file chosen while the temporary file is in use
+    std::string held;  // what a write-protected file holds
+  };
+  const std::string earlierRun = "+11111-22222" + std::string(150, ' ');
+  const std::string blank(162, ' ');
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const Case cases[] = {
+      {"folder", Kind::Folder, false, ""},
+      {"new file in a folder that is not there", Kind::InMissingFolder, false, ""},
+      {"write-protected file", Kind::WriteProtected, false, earlierRun},
+      {"temporary file as a folder", Kind::Folder, true, ""},
+      {"write-protected temporary file", Kind::WriteProtected, true, earlierRun},
+      {"write-protected temporary file already blank", Kind::WriteProtected, true, blank},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(TempFile());
+    const fs::path path = c.temporary ? TempFile()
+                          : c.kind == Kind::InMissingFolder ? InDirectory("gone") / "unit.vfy"
+                                                            : InDirectory("unit.vfy");
+    fs::remove_all(path);
+    if (!c.temporary) {
+      ASSERT_TRUE(page.chkTempFile.UserClick());
+    }
+    if (c.kind == Kind::Folder) fs::create_directory(path);
+    if (c.kind == Kind::WriteProtected) {
+      Write(path, c.held);
+      fs::permissions(path, readOnly);
+    }
 
-  // A new file in a folder that is not there cannot be made either.
-  Choose(InDirectory("gone") / "unit.vfy");
-  EXPECT_EQ(Instruction(), kNotWritableText + (InDirectory("gone") / "unit.vfy").string());
-  EXPECT_TRUE(NothingOffered());
-  EXPECT_TRUE(main.ProcButtonsEnabled);
-
-  // The temporary file where it cannot be written.
-  std::filesystem::remove(TempFile());
-  std::filesystem::create_directory(TempFile());
-  ASSERT_TRUE(page.chkTempFile.UserClick());
-  EXPECT_EQ(Instruction(), std::string(kNotWritableText) + "Vfy$Temp.txt");
-  EXPECT_EQ(page.chkTempFile.Value(), forms::CheckBox::Unchecked);
-  EXPECT_TRUE(NothingOffered());
+    if (c.temporary) {
+      ASSERT_TRUE(page.chkTempFile.UserClick());
+    } else {
+      Choose(path);
+    }
+    EXPECT_EQ(Instruction(), kNotWritableText + (c.temporary ? std::string("Vfy$Temp.txt") : path.string()));
+    EXPECT_EQ(InstructionBox(), colours::Red);
+    EXPECT_EQ(page.VerifyFilePath, "");
+    EXPECT_EQ(page.lblFileSpec.Caption(), "");
+    EXPECT_EQ(page.chkTempFile.Value(), forms::CheckBox::Unchecked);
+    EXPECT_EQ(Readings(), Lines(18, kBlank));
+    EXPECT_TRUE(NothingOffered());
+    EXPECT_TRUE(main.ProcButtonsEnabled);
+    EXPECT_EQ(fs::is_directory(path), c.kind == Kind::Folder);
+    EXPECT_FALSE(fs::exists(InDirectory("gone")));
+    if (c.kind == Kind::WriteProtected) {
+      EXPECT_EQ(Contents(path), c.held);
+      EXPECT_EQ(fs::status(path).permissions(), readOnly);
+    }
+  }
 }
 
 // The report of the file in use goes to the default printer; the page says where it went, or why it did not.

@@ -99,6 +99,25 @@ TEST_F(RegularFileTest, AFileIsLeftAloneOnlyWhenItHoldsExactlyTheNewText) {
   }
 }
 
+// Every writer keeps to the operator's write protection, for root too (the suite runs as root, which may open the
+// file for writing all the same); reading is unchanged.
+TEST_F(RegularFileTest, AWriteProtectedFileIsNeverWritten) {
+  const fs::path records = platform.Directory / "unit.vfy";
+  write(file, kOld);
+  write(records, "+11111-22222");
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(file, readOnly);
+  fs::permissions(records, readOnly);
+  std::string failure;
+  EXPECT_EQ(WriteRegularFile(file, "[Comms]\r\nCALPort=0\r\n"), "the file is write-protected");
+  EXPECT_EQ(WriteIntoRegularFile(records, 0, "+80000", ' '), "the file is write-protected");
+  EXPECT_EQ(UpdatableFileSize(records, failure), std::nullopt);
+  EXPECT_EQ(failure, "the file is write-protected");
+  EXPECT_EQ(read(file), kOld);
+  EXPECT_EQ(read(records), "+11111-22222");
+  EXPECT_EQ(ReadRegularFile(records, failure), "+11111-22222");
+}
+
 // A folder others may write: a link planted under the temporary file's name would take the settings to its target,
 // and the settings file would become that link.
 TEST_F(RegularFileTest, ALinkPlantedUnderTheTemporaryNameIsNeverWrittenThrough) {

@@ -566,6 +566,12 @@ void LeaveWithOutputUnknown(const OutputUnknownCase& c, bool operate, AfterLeavi
     // The later choice replaces the first, which never starts.
     EXPECT_EQ(b.main.CurrentButton, otherButton);
     EXPECT_EQ(shown.pages, std::vector<int>{VerifyPage::CalibPage});
+    // The later button locked the page left again inside the way off's lock: the page is given back all the same,
+    // and the operator can go back to it and use it.
+    EXPECT_TRUE(b.main.fraCalib(leaving.shownPage).Enabled()) << "the page left stays locked";
+    ASSERT_TRUE(b.main.cmdCalib(leaving.leftButton).UserClick()) << "the page left's button is not offered";
+    EXPECT_EQ(PageShown(b.main), leaving.shownPage);
+    EXPECT_FALSE(OfferedOnPage(b.main).empty()) << "nothing on the page left takes a click";
     return;
   }
   ExpectChosenPageShown(c.way, b.main, leaving);
