@@ -20,7 +20,7 @@ void CommandButtonWidget::SyncContent(forms::Property) { setText(toQString(butto
 
 void CommandButtonWidget::focusInEvent(QFocusEvent* event) {
   QPushButton::focusInEvent(event);
-  passUserFocus(*event, button_, gate_);
+  passUserFocus(*event, *this, button_, gate_);
 }
 
 namespace {

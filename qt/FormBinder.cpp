@@ -26,8 +26,8 @@ constexpr forms::Property everything[] = {forms::Property::Geometry, forms::Prop
 
 }  // namespace
 
-FormBinder::FormBinder(forms::Form& form, DoubleClickGuard& doubleClicks)
-    : form_(&form), doubleClicks_(doubleClicks), window_(std::make_unique<FormWindow>(form, gate_)) {
+FormBinder::FormBinder(forms::Form& form, DoubleClickGuard& doubleClicks, InputHold& hold)
+    : form_(&form), doubleClicks_(doubleClicks), gate_(hold), window_(std::make_unique<FormWindow>(form, gate_)) {
   window_->Activated = [this] { syncFocus(); };
   // Containers come before their contents in creation order, so each host exists when its controls are built.
   for (const auto& control : form.Controls()) mirror(*control);

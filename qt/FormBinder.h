@@ -18,7 +18,7 @@ namespace tarvix::qt {
 // Windowed controls get a widget each; labels, shapes, lines and images are painted by their container's surface.
 class FormBinder : public forms::ControlObserver {
  public:
-  FormBinder(forms::Form& form, DoubleClickGuard& doubleClicks);
+  FormBinder(forms::Form& form, DoubleClickGuard& doubleClicks, InputHold& hold);
   ~FormBinder() override;
   FormBinder(const FormBinder&) = delete;
   FormBinder& operator=(const FormBinder&) = delete;

@@ -171,7 +171,7 @@ void GridView::resizeEvent(QResizeEvent* event) {
 
 void GridView::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
-  passUserFocus(*event, grid_, gate_);
+  passUserFocus(*event, *this, grid_, gate_);
   update();
 }
 

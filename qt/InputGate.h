@@ -1,12 +1,17 @@
 #pragma once
 
+#include "qt/InputHold.h"
+
 namespace tarvix::qt {
 
 // Decides whether a widget may pass operator input to the model. It is shut while the binder copies the model into
 // the widgets (Qt may send focus and selection signals then, which are echoes, not input) and once the form is gone.
 class InputGate {
  public:
+  explicit InputGate(InputHold& hold) : hold_(hold) {}
   bool Open() const { return attached_ && syncing_ == 0; }
+  // Holds the input that follows a focus move the operator made until the model has handled the move.
+  InputHold& Hold() const { return hold_; }
   void Detach() { attached_ = false; }
 
   // Shuts the gate for its lifetime; scopes nest.
@@ -22,6 +27,7 @@ class InputGate {
   };
 
  private:
+  InputHold& hold_;
   bool attached_ = true;
   int syncing_ = 0;
 };

@@ -99,7 +99,7 @@ FormBinder* QtPlatform::BinderOf(const forms::Form& form) const {
 // A binder outlives its form only as an empty shell; a new form at the same address gets a fresh one.
 FormBinder& QtPlatform::bind(forms::Form& form) {
   auto& binder = binders_[&form];
-  if (!binder || !binder->Attached()) binder = std::make_unique<FormBinder>(form, doubleClicks_);
+  if (!binder || !binder->Attached()) binder = std::make_unique<FormBinder>(form, doubleClicks_, inputHold_);
   return *binder;
 }
 

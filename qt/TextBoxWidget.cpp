@@ -134,7 +134,7 @@ void TextBoxWidget::keyPressEvent(QKeyEvent* event) {
 
 void TextBoxWidget::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  passUserFocus(*event, box_, gate_);
+  passUserFocus(*event, *this, box_, gate_);
 }
 
 void TextBoxWidget::mousePressEvent(QMouseEvent* event) {

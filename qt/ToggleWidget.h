@@ -42,7 +42,7 @@ class ToggleWidget : public QtButton, public MirrorWidget {
   bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
   void focusInEvent(QFocusEvent* event) override {
     QtButton::focusInEvent(event);
-    passUserFocus(*event, model_, gate_);
+    passUserFocus(*event, *this, model_, gate_);
   }
 
  private:

@@ -1,3 +1,5 @@
+#include <QPushButton>
+
 #include "tests/qt/ProgramWindowFixture.h"
 
 namespace tarvix::qt {
@@ -35,6 +37,38 @@ TEST_F(WordPagesTest, RtdCurrentSource) {
   Click(page.cmdISDone);
   EXPECT_EQ(main.CurrentButton, 5);
   EXPECT_EQ(main.lblFlag.Caption(), "SAFE");
+}
+
+// A desired reading typed without Enter, then the next procedure's button clicked: the press moves the focus, and
+// the box's LostFocus applies the reading and waits for the calibrator's confirmation, in real time. The window
+// system's release comes inside that wait; the reading is applied first, then the click leaves the page.
+TEST_F(WordPagesTest, RtdCurrentSourceDesiredTypedThenAProcedureButtonClicked) {
+  RtdCurrentSourcePage& page = program.rtdCurrentSource();
+  program.meter().Simulator.SimulatedNvm[0x10] = 0x0040;  // a Temp board
+  ConnectSimulated(0x0001);
+  Click(main.cmdCalib(4));  // "RTD Current"
+  ASSERT_TRUE(main.fraCalib(RtdCurrentSourcePage::CalibPage).Visible());
+  QWidget* window = binder().Window();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+  QWidget* desired = widget(page.txtISDesired);
+  QTest::mouseClick(desired, Qt::LeftButton);
+  QTest::keyClick(desired, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(desired, "1400.2");
+  ASSERT_EQ(program.tables().Settings.ISDesired, "1356.4");
+  program.waits().DelaysEnabled = true;
+  auto& next = static_cast<QPushButton&>(*widget(main.cmdCalib(5)));
+  const QPoint at = next.mapTo(window, next.rect().center());
+  QTimer::singleShot(100, [&] {
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
+    program.waits().DelaysEnabled = false;  // the next page runs at once
+  });
+  QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(program.tables().Settings.ISDesired, "1400.2");
+  EXPECT_EQ(main.CurrentButton, 5);
+  EXPECT_FALSE(main.fraCalib(RtdCurrentSourcePage::CalibPage).Visible());
+  EXPECT_FALSE(next.isDown());
 }
 
 TEST_F(WordPagesTest, RatioOffsetAndGain) {
