@@ -190,7 +190,9 @@ bool VFCalibrationPage::calWordKnown() const { return text::IsHex(main_.CurrentC
 bool VFCalibrationPage::loadCalWord() {
   range_.ApplyVFRangeConfig();
   main_.CurrentCalWord = range_.GetRangeCalWord();
-  if (!calWordKnown()) {
+  calWordUnconfirmed_ = false;
+  calWordUnread_ = !calWordKnown();
+  if (calWordUnread_) {
     // Nothing is judged from a value that did not come back, and nothing replaces it.
     showCalWord();
     return false;
@@ -198,12 +200,23 @@ bool VFCalibrationPage::loadCalWord() {
   VFGain = VFGainOf(main_.CurrentCalWord);
   if (!VFGainPlausible(VFGain)) {
     const std::string nominal = RangeMeasurement::NominalVFWords(range_.GetRangeIndex());
-    if (range_.WriteRangeCalWord(nominal)) main_.CurrentCalWord = nominal;
+    if (range_.WriteRangeCalWord(nominal)) {
+      main_.CurrentCalWord = nominal;
+      calWordUnconfirmed_ = true;
+    }
     VFGain = VFGainOf(main_.CurrentCalWord);
   }
   showCalWord();
   VFOffset = VFOffsetOf(main_.CurrentCalWord);
   return true;
+}
+
+void VFCalibrationPage::forgetCalWord() {
+  // The meter may still hold the value before the one last written: the next Ready reads it again before it
+  // measures or corrects from it, and until then the page shows none.
+  main_.CurrentCalWord.clear();
+  range_.StepCalWord.clear();
+  showCalWord();
 }
 
 void VFCalibrationPage::showCalWord() {
@@ -250,7 +263,7 @@ void VFCalibrationPage::commitVFLimits(bool moveFocus) {
 // --- Instruction line ------------------------------------------------------------------------------------------
 
 void VFCalibrationPage::showStartMessage(bool moveFocus) {
-  showVFMessage(limitsEntered() && !calWordKnown() ? WordUnreadableMessage : ReadyMessage, moveFocus);
+  showVFMessage(limitsEntered() && calWordUnread_ ? WordUnreadableMessage : ReadyMessage, moveFocus);
 }
 
 void VFCalibrationPage::ShowVFMessage(int state) { showVFMessage(state, true); }

@@ -91,6 +91,7 @@ class VFCalibrationPage {
   // the value did not come back as its twelve hex digits.
   bool loadCalWord();
   bool calWordKnown() const;
+  void forgetCalWord();
   void showCalWord();
   void showStartMessage(bool moveFocus);
   void showVFMessage(int state, bool moveFocus);
@@ -113,6 +114,10 @@ class VFCalibrationPage {
   CalibratorLink& calibrator_;
   RangeMeasurement& range_;
   Phase phase_ = Phase::Idle;
+  // A write gets no reply: the value the page last wrote is the meter's only once a reading taken with it came back.
+  bool calWordUnconfirmed_ = false;
+  // The range's value did not come back when it was last read (not merely forgotten after a failed trial).
+  bool calWordUnread_ = false;
 
  public:
   forms::FlexGrid& msgVF;

@@ -14,7 +14,7 @@ constexpr float kSimNoiseBeyondLimit = 5.0f;
 // A "Ready" run measures the present value, corrects it and, while the errors are outside their limits, corrects
 // it once more; a "Repeat" run makes one correction. Every correction is measured. A limited value ends the run
 // after its measurement; a measurement whose readings do not rise, or that failed, ends it at once and removes
-// the input, and the next click starts afresh.
+// the input, and the next click starts afresh: from the value read again when no reading showed the last one written.
 void VFCalibrationPage::cmdVFRdyRpt_Click() {
   if (!clickCounts()) return;
   phase_ = Phase::Running;
@@ -33,7 +33,8 @@ void VFCalibrationPage::cmdVFRdyRpt_Click() {
     meter_.Simulator.SimReadingNoise = static_cast<float>(std::max(lowLimit, highLimit)) + kSimNoiseBeyondLimit;
     // The procedure buttons stay locked until Done: the input stays applied between the runs.
     main_.EnableProcButtons(false);
-    // The value did not come back when the range was set up: once more, before anything is measured against it.
+    // The value did not come back, or a failed trial left it unknown: read once more, before anything is measured
+    // against it.
     if (!calWordKnown() && !loadCalWord()) status = WordUnreadableMessage;
   }
 
@@ -45,6 +46,7 @@ void VFCalibrationPage::cmdVFRdyRpt_Click() {
     if (measured == ReversedMessage) {
       status = ReversedMessage;
     } else if (measured != 0) {
+      if (calWordUnconfirmed_) forgetCalWord();
       status = measured;
       break;
     }
@@ -73,6 +75,7 @@ int VFCalibrationPage::correctCalWord() {
   main_.CurrentCalWord = c.CalWord;
   showCalWord();
   range_.WriteRangeCalWord(c.CalWord);
+  calWordUnconfirmed_ = true;
   waits_.Delay(WriteSettleMs);
   return c.Limited ? LimitedMessage : RepeatMessage;
 }
@@ -120,6 +123,7 @@ int VFCalibrationPage::captureEndpoint(int row, int col, std::int32_t& counts) {
   const std::string reading = range_.CaptureRangeEndpoint(0);
   msgVF.setTextMatrix(row, col, reading);
   if (!range_.EndpointHasReading[0]) return NoReadingMessage;
+  calWordUnconfirmed_ = false;
   counts = range_.EndpointCounts[0];
   return 0;
 }

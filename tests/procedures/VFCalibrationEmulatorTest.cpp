@@ -299,6 +299,66 @@ TEST_F(VFCalibrationEmulatorTest, AnUnreadableValueIsReadAgainBeforeAnything) {
   EXPECT_EQ(grid.Rows(), 3);
 }
 
+// A write gets no reply: the nominal value written at the start is the meter's only once a reading taken with it
+// came back. The meter drops out as it is written, for longer than the first reading is waited for; once it is
+// back, Ready reads the range's value again and gives it the nominal value again before measuring. Meanwhile the
+// page shows no value, and a limit changed in between brings back the Ready instruction, not the unreadable one.
+TEST_F(VFCalibrationEmulatorTest, ANominalValueNoReadingShowedIsWrittenAgain) {
+  constexpr std::int64_t dropOutMs = 40000;
+  SetCalWord(0, "00012307FFFF");
+  FollowCalibrator(0, 6253.125, -24962.5);
+  meter.DropsOutAt = [](std::string_view command) { return command.starts_with("W3C3"); };
+  meter.DropOutMs = dropOutMs;
+  StartStep(FirstRangeButton);
+  EXPECT_EQ(page.lblVFGain.Caption(), "1428F6");
+  ASSERT_TRUE(page.cmdVFRdyRpt.UserClick());
+  EXPECT_EQ(RowCells(1), (Cells{"1", "1.26", "-35003", "", "", "", ""}));
+  EXPECT_EQ(Instruction(), "No reading from the meter.\r\nCheck all connections and try again.");
+  EXPECT_EQ(page.cmdVFRdyRpt.Caption(), "Ready");
+  EXPECT_EQ(main.CurrentCalWord, "");
+  EXPECT_EQ(page.lblVFGain.Caption(), "");
+  EXPECT_EQ(page.lblVFOffset.Caption(), "");
+  page.txtVFLim(0).setText("21");
+  page.txtVFLim_LostFocus(0);
+  EXPECT_EQ(Instruction(), kVFReadyText);
+
+  platform.RunFor(dropOutMs);
+  ASSERT_TRUE(meter.BackFromDropOut(platform.Now()));
+  EXPECT_EQ(CalWordOf(0), "00012307FFFF");
+  ASSERT_TRUE(page.cmdVFRdyRpt.UserClick());
+  const Lines writes = WordWrites(0xC3);
+  ASSERT_GE(writes.size(), 2u);
+  EXPECT_EQ(writes[1], writes[0]);
+  // Measured with the nominal value: gain 1.26 and offset -35003 on 50 and 100100 raw counts.
+  EXPECT_EQ(RowCells(1), (Cells{"1", "1.26", "-35003", "-34940", "91123", "", ""}));
+  EXPECT_EQ(page.lblVFGain.Caption(), CalWordOf(0).substr(6));
+}
+
+// A value a reading came back with stays known when the trial's other reading fails: the page goes on showing it,
+// and the next Ready measures it without setting up the range and reading it again.
+TEST_F(VFCalibrationEmulatorTest, AValueAReadingShowedStaysKnownThroughALaterFailure) {
+  SetCalWord(0, "000000100000");
+  FollowCalibrator(0, 6253.125, -24962.5);
+  StartStep(FirstRangeButton);
+  ASSERT_TRUE(page.cmdVFRdyRpt.UserClick());
+  const auto follow = meter.Display;
+  meter.Display = [this, follow](const std::array<std::uint16_t, 256>& words) {
+    const auto output = testing::CalibratorEmulator::ParseSetting(calibrator.Setting);
+    return output && output->Value > 0.01 ? std::string("OL.") : follow(words);
+  };
+  ASSERT_TRUE(page.cmdVFRdyRpt.UserClick());
+  EXPECT_EQ(RowCells(3), (Cells{"3", ".9995", "-50", "0", "", "", ""}));
+  EXPECT_EQ(page.cmdVFRdyRpt.Caption(), "Ready");
+  EXPECT_EQ(page.lblVFGain.Caption(), "0FFDF4");
+  EXPECT_EQ(page.lblVFOffset.Caption(), "FFFFCE");
+
+  meter.Display = follow;
+  const auto setUps = WordWrites(0x1C).size();
+  ASSERT_TRUE(page.cmdVFRdyRpt.UserClick());
+  EXPECT_EQ(WordWrites(0x1C).size(), setUps);
+  EXPECT_EQ(RowCells(1), (Cells{"1", ".9995", "-50", "0", "100000", "", ""}));
+}
+
 // While a run measures, no click on the page, no procedure button, no tab and no Setup acts; Done, once clicked,
 // lets nothing put the output back on inside its standby.
 TEST_F(VFCalibrationEmulatorTest, NothingActsInsideARunOrInsideDone) {

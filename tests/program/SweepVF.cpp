@@ -1,6 +1,7 @@
 #include "tests/procedures/VFPageFixture.h"
 #include "tests/program/LeavingPageSweep.h"
 #include "tests/program/OutputPanelSweep.h"
+#include "tests/program/UnconfirmedWordTable.h"
 
 namespace tarvix {
 namespace {
@@ -41,6 +42,47 @@ std::vector<OutputUnknownCase> VFCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(VF, LeavingWithOutputUnknown, ::testing::ValuesIn(VFCases()), OutputUnknownCaseName);
+
+// The 4-20 mA range of a meter whose gain follows its gain field more steeply than the arithmetic assumes, so that
+// every correction leaves something for the next one. The meter drops out as a correction's value is written, for
+// longer than a reading is waited for: the trial ends with no reading, and the page offers Ready again. The meter
+// back, the operator clicks Ready.
+class VFDropOut : public SweepBench<VFPageFixture, TwiceRunPage> {
+ public:
+  // The value the meter does not take: the Ready run's first correction, or the one of a Repeat after it.
+  enum class At { ReadyCorrection, RepeatCorrection };
+  explicit VFDropOut(At at) : at_(at) {}
+  void SetUpMeter() override { SetCalWord(0, "000000100000"); }
+  void Start() override {
+    ConnectEmulatedVF();
+    SetLimits("0", "0");
+    FollowCalibrator(0, 6253.125, -24962.5, 2.0);
+    StartStep(FirstRangeButton);
+  }
+  void RunWithDropOut(const std::function<void()>& runAgain) override {
+    if (at_ == At::RepeatCorrection) page.cmdVFRdyRpt.UserClick();
+    meter.DropsOutAt = WriteOfWordAt(0xC3);
+    meter.DropOutMs = kDropOutMs;
+    page.cmdVFRdyRpt.UserClick();
+    platform.RunFor(kDropOutMs);
+    runAgain();
+  }
+  // Ready: a measurement and two corrections.
+  void Run() override { page.cmdVFRdyRpt.UserClick(); }
+
+ private:
+  static constexpr std::int64_t kDropOutMs = 40000;
+  At at_;
+};
+
+UnconfirmedWordCase VFDropOutCase(const char* name, VFDropOut::At at) {
+  return {name, [at] { return std::make_unique<VFDropOut>(at); }};
+}
+
+INSTANTIATE_TEST_SUITE_P(VF, UnconfirmedWordTable,
+                         ::testing::Values(VFDropOutCase("VFReadyThenReady", VFDropOut::At::ReadyCorrection),
+                                           VFDropOutCase("VFRepeatThenReady", VFDropOut::At::RepeatCorrection)),
+                         UnconfirmedWordCaseName);
 
 }  // namespace
 }  // namespace tarvix
