@@ -125,10 +125,34 @@ bool RtdCurrentSourcePage::onPage() const { return main_.fraCalib(CalibPage).Vis
 void RtdCurrentSourcePage::setPhase(Phase phase) {
   phase_ = phase;
   const bool acting = phase == Phase::Waiting || phase == Phase::Live;
-  // No correction starts from a word that was never read.
-  cmdISCalib.setEnabled(acting && CalIsrcValue.has_value());
+  cmdISCalib.setEnabled(acting && canCorrect());
   cmdISDone.setEnabled(acting);
   txtISDesired.setEnabled(acting);
+}
+
+// The caption turns to "ReCalib" once a reading was taken with the set-up in the meter.
+bool RtdCurrentSourcePage::setUpShown() const { return cmdISCalib.Caption() == ReCalibCaption; }
+
+// No correction starts from a word that was never read. Before the set-up the page's start reads it (the procedure
+// button tries again); after it, a press reads again a word the page forgot.
+bool RtdCurrentSourcePage::canCorrect() const { return CalIsrcValue.has_value() || setUpShown(); }
+
+bool RtdCurrentSourcePage::readCalIsrc() {
+  const std::string word = meter_.ReadNvmWords(CalIsrcAddress, 1, "");
+  CalIsrcValue = UnsignedWordOf(word);
+  calIsrcUnconfirmed_ = false;
+  lblCALISRC.setCaption(CalIsrcValue ? word : "");
+  return CalIsrcValue.has_value();
+}
+
+// A write gets no reply: the CALISRC word written is known to be in the meter only once a reading taken with it has
+// come back. A reading that fails before that leaves the word unknown; the next press reads it again first.
+void RtdCurrentSourcePage::noteReading(bool taken) {
+  if (!calIsrcUnconfirmed_) return;
+  calIsrcUnconfirmed_ = false;
+  if (taken) return;
+  CalIsrcValue.reset();
+  lblCALISRC.setCaption("");
 }
 
 void RtdCurrentSourcePage::StartRTDCurrentSource() {
@@ -154,10 +178,7 @@ void RtdCurrentSourcePage::StartRTDCurrentSource() {
   txtISDesired.setText(settings.ISDesired);
   ISDesiredValue = static_cast<float>(text::Val(RemoveDecimalPoint(settings.ISDesired)));
 
-  const std::string word = meter_.ReadNvmWords(CalIsrcAddress, 1, "");
-  CalIsrcValue = UnsignedWordOf(word);
-  lblCALISRC.setCaption(CalIsrcValue ? word : "");
-
+  readCalIsrc();
   applyDesired();
   ResetCurrentSourceCalib();
   main_.EnableProcButtons(true);
@@ -185,20 +206,26 @@ void RtdCurrentSourcePage::ShowISInstruction() { showNotice(Notice::Instruction)
 
 void RtdCurrentSourcePage::showNotice(Notice notice) {
   const bool first = cmdISCalib.Caption() == CalibrateCaption;
-  const std::string button = first ? "\"Calibrate\"" : "\"ReCalib\"";
+  const std::string tryAgain = std::string(" Click ") + (first ? "\"Calibrate\"" : "\"ReCalib\"") + " to try again.";
   std::string text;
   forms::Colour colour = colours::Red;
-  if (!CalIsrcValue) notice = Notice::WordUnreadable;
+  if (!canCorrect()) notice = Notice::WordUnreadable;
   switch (notice) {
     case Notice::Instruction:
       text = first ? "Click \"Calibrate\" to begin calibration" : "Click \"ReCalib\" to recalibrate";
       colour = colours::Cyan;
       break;
     case Notice::WordUnreadable:
-      text = "The meter's CALISRC word could not be read.\r\nCheck the meter's connection, then click \"RTD Current\".";
+      // After the set-up a press reads the word again itself; before it only the procedure button does.
+      text = "The meter's CALISRC word could not be read.\r\n" +
+             (canCorrect() ? "Nothing was written." + tryAgain
+                           : std::string("Check the meter's connection, then click \"RTD Current\"."));
       break;
     case Notice::NoReading:
-      text = std::string(meter_.NoReadingText()) + ".\r\nNothing was written. Click " + button + " to try again.";
+      text = std::string(meter_.NoReadingText()) + ".\r\nNothing was written." + tryAgain;
+      break;
+    case Notice::SetUpUnconfirmed:
+      text = std::string(meter_.NoReadingText()) + ".\r\nThe meter's set-up was sent but not confirmed." + tryAgain;
       break;
   }
   const forms::Frame& page = main_.fraCalib(CalibPage);
@@ -215,7 +242,7 @@ void RtdCurrentSourcePage::cmdISCalib_Click() {
     range_.SetStopRequested(true);
     return;
   }
-  if (phase_ != Phase::Waiting || !onPage() || !CalIsrcValue) return;
+  if (phase_ != Phase::Waiting || !onPage() || !canCorrect()) return;
   do {
     request_ = Request::None;
     correct();
@@ -234,8 +261,13 @@ void RtdCurrentSourcePage::cmdISCalib_Click() {
 
 void RtdCurrentSourcePage::correct() {
   setPhase(Phase::Correcting);
-  if (cmdISCalib.Caption() == CalibrateCaption) {
-    cmdISCalib.setCaption(ReCalibCaption);
+  if (!CalIsrcValue && !readCalIsrc()) {
+    showNotice(Notice::WordUnreadable);
+    return;
+  }
+  // Until a reading was taken with it, the set-up may not be in the meter: each press sends it again.
+  const bool setUp = !setUpShown();
+  if (setUp) {
     main_.EnableProcButtons(false);
     meter_.WriteNvmWords(kStartWordsAddress, kStartWords, "");
     meter_.WriteRangeConfig(tables_.Plans.FilterForButton(main_.CurrentButton), kRangeCode, 1,
@@ -248,15 +280,21 @@ void RtdCurrentSourcePage::correct() {
   lblISReading.setCaption(reading);
   meter_.Simulator.SimReadingNoise *= kSimNoiseShrink;
   const auto counts = CountsOfReading(reading);
+  noteReading(counts.has_value());
   if (!counts) {
-    showNotice(Notice::NoReading);
+    showNotice(setUp ? Notice::SetUpUnconfirmed : Notice::NoReading);
     return;
+  }
+  if (setUp) {
+    cmdISCalib.setCaption(ReCalibCaption);
+    ShowISInstruction();
   }
 
   // AdjustCurrentSourceWord
   const WordCorrection next = AdjustCurrentSource(*CalIsrcValue, ISDesiredValue, *counts);
   CalIsrcValue = static_cast<std::int32_t>(next.Value);
   meter_.WriteNvmWords(CalIsrcAddress, next.Word, "");
+  calIsrcUnconfirmed_ = true;
   lblCALISRC.setCaption(next.Word);
 }
 
@@ -264,7 +302,13 @@ void RtdCurrentSourcePage::runLiveDisplay() {
   setPhase(Phase::Live);
   cmdISCalib.SetFocus();
   range_.LiveReadingLoop(
-      LiveReadingIntervalMs, [this] { return range_.ReadReadingOrStop(); },
+      LiveReadingIntervalMs,
+      [this] {
+        const bool stopping = range_.GetStopRequested();  // a stop asked for is no failed reading
+        std::string reading = range_.ReadReadingOrStop();
+        if (!stopping) noteReading(CountsOfReading(reading).has_value());
+        return reading;
+      },
       [this](const std::string& reading) { lblISReading.setCaption(reading); });
   if (phase_ == Phase::Live) setPhase(Phase::Correcting);
 }

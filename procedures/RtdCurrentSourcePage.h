@@ -57,7 +57,7 @@ class RtdCurrentSourcePage {
   // Page fields.
   std::string ISDesiredSaved;
   float ISDesiredValue = 0.0f;
-  std::optional<std::int32_t> CalIsrcValue;  // nothing while the word could not be read
+  std::optional<std::int32_t> CalIsrcValue;  // nothing while the word is unknown: not read, or forgotten
   DecimalEntryFlags Entry;                   // TextHasDot, TextHasMinus
 
  private:
@@ -69,12 +69,16 @@ class RtdCurrentSourcePage {
     Live,        // the live display after a press
   };
   enum class Request { None, Calibrate, Done };
-  enum class Notice { Instruction, WordUnreadable, NoReading };
+  enum class Notice { Instruction, WordUnreadable, NoReading, SetUpUnconfirmed };
 
   void layOutPage();
   void wireHandlers();
   bool onPage() const;
   void setPhase(Phase phase);
+  bool setUpShown() const;
+  bool canCorrect() const;
+  bool readCalIsrc();
+  void noteReading(bool taken);
   void correct();
   void runLiveDisplay();
   void finish();
@@ -89,6 +93,7 @@ class RtdCurrentSourcePage {
   RangeMeasurement& range_;
   Phase phase_ = Phase::Idle;
   Request request_ = Request::None;
+  bool calIsrcUnconfirmed_ = false;  // CALISRC written, and no reading taken since
 
  public:
   forms::ControlArray<forms::Label> lblISrc{"lblISrc"};

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "procedures/RtdCurrentSourcePage.h"
@@ -164,6 +165,49 @@ TEST_F(RtdCurrentSourceTest, FailedReadsWriteNothing) {
   When([&] { return Live(); }, [&] { page.cmdISDone.UserClick(); });
   ASSERT_TRUE(page.cmdISCalib.UserClick());
   EXPECT_TRUE(WordWrites(30).empty());
+  EXPECT_EQ(main.CurrentButton, kRtdCurrentButton + 1);
+}
+
+// A write gets no reply. A first press the meter gave no reading for sent the set-up: the next press is again a
+// "Calibrate" press and sends it again, and the notice does not say nothing was written. A CALISRC word that no
+// reading followed is no longer shown; the next press reads it from the meter before it corrects from it.
+TEST_F(RtdCurrentSourceTest, PressesTheMeterDidNotConfirm) {
+  meter.SetWord(30, 0x8000);
+  ConnectEmulatedTemp();
+  StartStepCode(RtdCurrentSourcePage::StepCode);
+
+  meter.Silent = true;
+  ASSERT_TRUE(page.cmdISCalib.UserClick());
+  EXPECT_EQ(page.cmdISCalib.Caption(), "Calibrate");
+  EXPECT_EQ(Instruction(),
+            "No reading from the meter.\r\nThe meter's set-up was sent but not confirmed. Click \"Calibrate\" to try "
+            "again.");
+  EXPECT_EQ(InstructionBox(), colours::Red);
+  EXPECT_EQ(page.lblCALISRC.Caption(), "8000");
+  EXPECT_FALSE(main.ProcButtonsEnabled);
+
+  // Back, but dropping out as the new word is written: the live display gets no reading.
+  meter.Silent = false;
+  meter.DropsOutAt = [](std::string_view command) { return command.starts_with("W11E"); };
+  meter.DropOutMs = 40000;
+  ASSERT_TRUE(page.cmdISCalib.UserClick());
+  EXPECT_EQ(WordWrites(42).size(), 2u);
+  EXPECT_EQ(page.cmdISCalib.Caption(), "ReCalib");
+  EXPECT_EQ(meter.Word(30), 0x8000);
+  EXPECT_EQ(page.lblCALISRC.Caption(), "");
+
+  // The word cannot be read back: nothing is written, and the next press tries again.
+  meter.Silent = true;
+  ASSERT_TRUE(page.cmdISCalib.UserClick());
+  EXPECT_EQ(Instruction(),
+            "The meter's CALISRC word could not be read.\r\nNothing was written. Click \"ReCalib\" to try again.");
+  EXPECT_TRUE(page.cmdISCalib.Enabled());
+
+  meter.Silent = false;
+  When([&] { return Live(); }, [&] { page.cmdISDone.UserClick(); });
+  ASSERT_TRUE(page.cmdISCalib.UserClick());
+  EXPECT_EQ(WordWrites(42).size(), 2u);
+  EXPECT_EQ(meter.Word(30), 0x8101);  // 21 counts short of 8000's reading, not of 8101's
   EXPECT_EQ(main.CurrentButton, kRtdCurrentButton + 1);
 }
 

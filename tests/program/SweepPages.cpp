@@ -3,7 +3,9 @@
 #include "procedures/RtdCurrentSourcePage.h"
 #include "tests/procedures/PageFixture.h"
 #include "tests/program/LeavingPageSweep.h"
+#include "tests/program/MeterWrites.h"
 #include "tests/program/OutputPanelSweep.h"
+#include "tests/program/UnconfirmedWordTable.h"
 
 namespace tarvix {
 namespace {
@@ -47,6 +49,57 @@ class RtdRun : public SweepBench<PageFixture> {
   }
 };
 
+// The RTD current source with the meter dropping out as a press writes: the start words of the first press, or the
+// CALISRC word of a press that follows a good one. Until it holds its set-up (the start words and range code 50)
+// the meter reads 0.0; then it reads 1356.4 when CALISRC is 8100, and a count less for every 12.25 of the word
+// less. Back, the operator presses again, as the page offers; the run compared is one press, then Done.
+class RtdDropOut : public SweepBench<PageFixture, TwiceRunPage> {
+ public:
+  static constexpr int StartWords = 42;  // words 42 down to 37
+  explicit RtdDropOut(int droppedWord) : droppedWord_(droppedWord) {}
+  RtdCurrentSourcePage& page = program.rtdCurrentSource();
+  void SetUpMeter() override {
+    meter.SetWord(0x10, kTempRange);
+    meter.SetWord(RtdCurrentSourcePage::CalIsrcAddress, 0x8000);
+    meter.Display = [](const std::array<std::uint16_t, 256>& words) {
+      const bool setUp = (words[0x10] & 0xFF) == 0x50 &&
+                         std::all_of(&words[StartWords - 5], &words[StartWords + 1],
+                                     [](std::uint16_t w) { return w == 0x8000; });
+      const double calIsrc = words[RtdCurrentSourcePage::CalIsrcAddress];
+      const double counts = 13564.0 - (0x8100 - calIsrc) / 12.25;
+      return text::FormatPattern(setUp ? counts / 10.0 : 0.0, "0.0");
+    };
+  }
+  // The program knows a Temp board by its range as it connects, and connecting writes words of its own: the page
+  // then starts on the words the meter held before, the set-up a first bench left in it included.
+  void Start() override {
+    const std::vector<std::uint16_t> held = MeterWords(meter);
+    meter.SetWord(0x10, kTempRange);
+    ConnectEmulated(0x0001);
+    for (int a = 0; a < static_cast<int>(held.size()); ++a) meter.SetWord(a, held[static_cast<std::size_t>(a)]);
+    StartStepCode(RtdCurrentSourcePage::StepCode);
+  }
+  void RunWithDropOut(const std::function<void()>& runAgain) override {
+    meter.DropsOutAt = WriteOfWordAt(droppedWord_);
+    meter.DropOutMs = 40000;
+    When([this] { return page.cmdISCalib.Enabled() && meter.BackFromDropOut(platform.Now()); }, runAgain);
+    page.cmdISCalib.UserClick();
+    platform.RunFor(kPatienceMs);  // a press whose live display ended waits for the next
+  }
+  void Run() override {
+    ClickLater(page.cmdISDone, 5000);
+    page.cmdISCalib.UserClick();
+  }
+
+ private:
+  static constexpr std::uint16_t kTempRange = 0x0040;  // a DC board with this range is a Temp board
+  int droppedWord_;
+};
+
+UnconfirmedWordCase RtdDropOutCase(const char* name, int droppedWord) {
+  return {name, [droppedWord] { return std::make_unique<RtdDropOut>(droppedWord); }};
+}
+
 // The quasi-diode gain step of a TC board, stopped once its live display has shown a reading for a while.
 class QuasiDiodeRun : public SweepBench<PageFixture> {
  public:
@@ -65,6 +118,10 @@ class QuasiDiodeRun : public SweepBench<PageFixture> {
 INSTANTIATE_TEST_SUITE_P(Ratio, OutputPanelSweepTest, ::testing::ValuesIn(SweepCasesOf<RatioRun>("Ratio")),
                          SweepCaseName);
 INSTANTIATE_TEST_SUITE_P(Rtd, OutputPanelSweepTest, ::testing::ValuesIn(SweepCasesOf<RtdRun>("Rtd")), SweepCaseName);
+INSTANTIATE_TEST_SUITE_P(Rtd, UnconfirmedWordTable,
+                         ::testing::Values(RtdDropOutCase("RtdFirstPress", RtdDropOut::StartWords),
+                                           RtdDropOutCase("RtdCalIsrc", RtdCurrentSourcePage::CalIsrcAddress)),
+                         UnconfirmedWordCaseName);
 INSTANTIATE_TEST_SUITE_P(QuasiDiode, OutputPanelSweepTest,
                          ::testing::ValuesIn(SweepCasesOf<QuasiDiodeRun>("QuasiDiode")), SweepCaseName);
 
