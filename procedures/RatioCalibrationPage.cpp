@@ -71,6 +71,7 @@ struct InstructionStyle {
   forms::Colour colour;
   double fontSize;
   bool besideSelect;  // centred left of Select, else left of Done
+  const char* afterWrite = nullptr;  // the text once the trial has sent a word, where `text` says it sent none
 };
 
 // By RatioInstruction code; the width of the failures' lines is measured.
@@ -82,13 +83,14 @@ const InstructionStyle kInstructions[] = {
     {"", 5640, 620, 4740, 5590, 700, colours::Cyan, 12, true},
     // After the meter link's reason, which takes a line of its own: the longer one leaves no room beside it.
     {".\r\nNothing was written.\r\nCheck all connections and try again.", 5640, 0, 0, 5590, 0, colours::Red, 12,
-     false},
+     false, ".\r\nCheck all connections and try again."},
     {"The calibrator did not confirm its output.\r\nCheck all connections and try again.", 5640, 0, 0, 5590, 0,
      colours::Red, 12, false},
     {"The meter's ratio words could not be read.\r\nClick \"Cancel\", then \"Ratio\" to read them again.", 5640,
      0, 0, 5590, 0, colours::Red, 12, false},
     {"These readings give no correction: nothing was written.\r\nCheck all connections and try again.", 5640, 0,
-     0, 5590, 0, colours::Red, 12, false},
+     0, 5590, 0, colours::Red, 12, false,
+     "These readings give no correction.\r\nCheck all connections and try again."},
 };
 
 }  // namespace
@@ -214,11 +216,13 @@ bool RatioCalibrationPage::wordsKnown() const {
   return text::IsHex(lblCALBGND.Caption(), 4) && text::IsHex(lblCALBRDN.Caption(), 4);
 }
 
+bool RatioCalibrationPage::trialsOffered() const { return wordsKnown() || readWordsFirst_; }
+
 // Only the controls the present state offers act; while the page is busy none does.
 void RatioCalibrationPage::setPhase(Phase phase) {
   phase_ = phase;
   const bool waiting = phase == Phase::Waiting;
-  const bool trials = waiting && wordsKnown();
+  const bool trials = waiting && trialsOffered();
   cmdOffset.setEnabled(trials);
   cmdGain.setEnabled(trials && gainOffered_);
   cmdRatioSelect.setEnabled(waiting && selectOffered_);
@@ -264,11 +268,10 @@ void RatioCalibrationPage::StartRatioCalibration() {
   // Both trials read at one polarity only, whatever step ran before.
   range_.StepBipolar = false;
 
-  const std::string rangeWord = meter_.ReadNvmWords(16, 1, "Z");
-  RatioRangeCode = rangeWord.size() == 4 ? rangeWord.substr(2) : "";
-  const std::string words = meter_.ReadNvmWords(kFirstWordAddress + 3, 4, "");
-  lblCALBGND.setCaption(words.size() == 16 ? words.substr(0, 4) : "");
-  lblCALBRDN.setCaption(words.size() == 16 ? words.substr(8, 4) : "");
+  unconfirmedWords_.clear();
+  readWordsFirst_ = false;
+  RatioRangeCode = readRangeCode();
+  const std::string words = readRatioWords();
   if (words.size() == 16 && words.substr(14) != kWord47Low) meter_.WriteNvmWords(kFirstWordAddress, kWord47, "Z");
 
   meter_.SetScaleWords(1);
@@ -282,6 +285,19 @@ void RatioCalibrationPage::StartRatioCalibration() {
     return;
   }
   cmdOffset.SetFocus();
+}
+
+std::string RatioCalibrationPage::readRangeCode() {
+  const std::string word = meter_.ReadNvmWords(RangeWordAddress, 1, "Z");
+  return word.size() == 4 ? word.substr(2) : "";
+}
+
+// Words 50..47 in one read; CALBGND and CALBRDN into their labels, which stay blank when the words did not come.
+std::string RatioCalibrationPage::readRatioWords() {
+  const std::string words = meter_.ReadNvmWords(kFirstWordAddress + 3, 4, "");
+  lblCALBGND.setCaption(words.size() == 16 ? words.substr(0, 4) : "");
+  lblCALBRDN.setCaption(words.size() == 16 ? words.substr(8, 4) : "");
+  return words;
 }
 
 void RatioCalibrationPage::LayoutRatioPage() {
@@ -370,10 +386,14 @@ void RatioCalibrationPage::cmdRatioSave_Click() {
 }
 
 void RatioCalibrationPage::SetRatioRangeCode() {
+  // A code not known (one sent that no reading followed, or one the start could not read) is read first: the meter
+  // may still be on the range before it.
+  if (RatioRangeCode.empty()) RatioRangeCode = readRangeCode();
   const std::string code = (onLCTab() ? 'C' : 'A') + std::to_string(RatioRange);
   if (code == RatioRangeCode) return;
   RatioRangeCode = code;
   meter_.WriteRangeCode(code);
+  noteWritten(RangeWordAddress);
 }
 
 // --- Grid rows and Select ---------------------------------------------------------------------------------------
@@ -457,6 +477,7 @@ void RatioCalibrationPage::cmdRatioSelect_Click() {
   hideSelect();
   hideInstruction();
   meter_.WriteNvmWords(offset ? CalBgndAddress : CalBrdnAddress, word, "");
+  noteWritten(offset ? CalBgndAddress : CalBrdnAddress);
   (offset ? lblCALBGND : lblCALBRDN).setCaption(word);
   (offset ? OffsetFirstRun : GainFirstRun) = true;
   setPhase(Phase::Waiting);
@@ -473,7 +494,7 @@ void RatioCalibrationPage::ShowRatioInstruction(int code) {
   label.setFontSize(style.fontSize);
   const bool measured = style.labelWidth == 0;
   label.setAutoSize(measured);
-  std::string caption = style.text;
+  std::string caption = trialWrote_ && style.afterWrite ? style.afterWrite : style.text;
   if (code == SelectInstruction) {
     caption = "Click \"Select\" to store highlighted value\r\nof " + SelectRegister + " in Nonvolatile Memory.";
   } else if (code == NoReadingInstruction) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "links/CalibratorLink.h"
 #include "links/MeterLink.h"
@@ -34,6 +35,7 @@ class RatioCalibrationPage {
   static constexpr int InstructionIndex = 6;
   static constexpr int CalBgndAddress = 50;
   static constexpr int CalBrdnAddress = 48;
+  static constexpr int RangeWordAddress = 16;
   static constexpr int RangeCount = 5;
   static constexpr float OffsetDesiredCounts = 80000.0f;
 
@@ -106,7 +108,7 @@ class RatioCalibrationPage {
     Busy,      // a trial, Select, Done or Cancel runs
   };
   // A trial's steps give 0 when they ran, or the instruction code of their failure.
-  void beginTrial(float desiredCounts);
+  int beginTrial(float desiredCounts);
   int runOffsetTrial();
   int runGainTrial();
   // The correcting pass's word into the meter and on the page; the instruction code when there is none.
@@ -115,6 +117,10 @@ class RatioCalibrationPage {
   int readAt(forms::FlexGrid& grid, int row, int col, float& value);
   int addRow(forms::FlexGrid& grid, const std::string& word);
   void endTrial(bool offsetTrial, int failure);
+  std::string readRangeCode();
+  std::string readRatioWords();
+  void noteWritten(int address);
+  void forgetUnconfirmedWords();
 
   bool buildOptions();
   void layOutControls();
@@ -123,6 +129,7 @@ class RatioCalibrationPage {
   void setPhase(Phase phase);
   bool onLCTab() const;
   bool wordsKnown() const;
+  bool trialsOffered() const;
   void updateSaveButton();
   static bool dataRowClicked(const forms::FlexGrid& grid);
   void hideSelect();
@@ -139,6 +146,11 @@ class RatioCalibrationPage {
   Phase phase_ = Phase::Idle;
   bool gainOffered_ = false;   // the gain can be run: an offset trial has completed since the last reset
   bool selectOffered_ = false;
+  // A write gets no reply: the words (their addresses) sent since a reading last came back, which the meter may not
+  // hold; whether the trial now running has sent a word; whether the next trial reads the ratio words first.
+  std::vector<int> unconfirmedWords_;
+  bool trialWrote_ = false;
+  bool readWordsFirst_ = false;
 
  public:
   // Declared in the order they are created: the drawing order, and the Tab order of the page.

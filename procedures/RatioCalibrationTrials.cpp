@@ -16,13 +16,13 @@ constexpr const char* kTen = "+10 V";
 // --- Offset trial -----------------------------------------------------------------------------------------------
 
 void RatioCalibrationPage::cmdOffset_Click() {
-  if (!clickCounts() || !wordsKnown()) return;
+  if (!clickCounts() || !trialsOffered()) return;
   setPhase(Phase::Busy);
   endTrial(true, runOffsetTrial());
 }
 
 int RatioCalibrationPage::runOffsetTrial() {
-  beginTrial(OffsetDesiredCounts);
+  if (const int failure = beginTrial(OffsetDesiredCounts)) return failure;
 
   if (RatioExcitation != kFiveAndAHalf && RatioExcitation != kEleven) {
     if (const int failure = applyExcitation(kEleven)) return failure;
@@ -57,13 +57,13 @@ int RatioCalibrationPage::runOffsetTrial() {
 // --- Gain trial -------------------------------------------------------------------------------------------------
 
 void RatioCalibrationPage::cmdGain_Click() {
-  if (!clickCounts() || !wordsKnown() || !gainOffered_) return;
+  if (!clickCounts() || !trialsOffered() || !gainOffered_) return;
   setPhase(Phase::Busy);
   endTrial(false, runGainTrial());
 }
 
 int RatioCalibrationPage::runGainTrial() {
-  beginTrial(RatioReading);
+  if (const int failure = beginTrial(RatioReading)) return failure;
 
   if (RatioExcitation != kTen) {
     if (const int failure = applyExcitation(kTen)) return failure;
@@ -90,13 +90,20 @@ int RatioCalibrationPage::runGainTrial() {
 
 // --- Steps of both ----------------------------------------------------------------------------------------------
 
-void RatioCalibrationPage::beginTrial(float desiredCounts) {
+int RatioCalibrationPage::beginTrial(float desiredCounts) {
   hideInstruction();
   hideSelect();
   UnhighlightOffsetRow();
   UnhighlightGainRow();
+  trialWrote_ = false;
+  if (readWordsFirst_) {
+    readWordsFirst_ = false;
+    readRatioWords();
+    if (!wordsKnown()) return WordsUnreadableInstruction;
+  }
   SetRatioRangeCode();
   range_.DesiredCounts = desiredCounts;
+  return 0;
 }
 
 int RatioCalibrationPage::storeCorrection(const WordCorrection& next, float& value, int address,
@@ -105,6 +112,7 @@ int RatioCalibrationPage::storeCorrection(const WordCorrection& next, float& val
   if (next.Clamped) ShowRatioInstruction(CorrectionLimitedInstruction);
   value = static_cast<float>(next.Value);
   meter_.WriteNvmWords(address, next.Word, "");
+  noteWritten(address);
   word.setCaption(next.Word);
   return 0;
 }
@@ -125,6 +133,7 @@ int RatioCalibrationPage::readAt(forms::FlexGrid& grid, int row, int col, float&
   const std::string reading = range_.CaptureRangeEndpoint(0);
   grid.setTextMatrix(row, col, reading);
   if (!range_.EndpointHasReading[0]) return NoReadingInstruction;
+  unconfirmedWords_.clear();
   value = static_cast<float>(range_.EndpointCounts[0]);
   return 0;
 }
@@ -141,10 +150,38 @@ void RatioCalibrationPage::endTrial(bool offsetTrial, int failure) {
   if (failure) {
     // The trial's readings are incomplete: the next one measures afresh before it corrects anything.
     (offsetTrial ? OffsetFirstRun : GainFirstRun) = true;
+    forgetUnconfirmedWords();
     ShowRatioInstruction(failure);
   }
   setPhase(Phase::Waiting);
-  (offsetTrial ? cmdOffset : cmdGain).SetFocus();
+  if (trialsOffered()) {
+    (offsetTrial ? cmdOffset : cmdGain).SetFocus();
+  } else {
+    cmdRatioCancel.SetFocus();
+  }
+}
+
+// --- Words the meter may not hold -------------------------------------------------------------------------------
+
+void RatioCalibrationPage::noteWritten(int address) {
+  unconfirmedWords_.push_back(address);
+  trialWrote_ = true;
+}
+
+// No reading came back since these words went out: the page shows them no more, and the next trial reads them before
+// it computes from them (a ratio word's trial then measures afresh at the word read).
+void RatioCalibrationPage::forgetUnconfirmedWords() {
+  for (const int address : unconfirmedWords_) {
+    if (address == RangeWordAddress) {
+      RatioRangeCode.clear();
+      continue;
+    }
+    const bool offset = address == CalBgndAddress;
+    (offset ? lblCALBGND : lblCALBRDN).setCaption("");
+    (offset ? OffsetFirstRun : GainFirstRun) = true;
+    readWordsFirst_ = true;
+  }
+  unconfirmedWords_.clear();
 }
 
 }  // namespace tarvix

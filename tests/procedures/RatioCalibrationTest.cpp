@@ -2,9 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "procedures/RatioCalibrationPage.h"
 #include "procedures/WordCorrections.h"
-#include "tests/procedures/PageFixture.h"
+#include "tests/procedures/RatioPageFixture.h"
 
 namespace tarvix {
 namespace {
@@ -20,12 +19,8 @@ constexpr const char* kLimitedText = "Required correction exceeds allowable rang
 constexpr const char* kSelectOffsetText = "Click \"Select\" to store highlighted value\r\nof CALBGND in Nonvolatile Memory.";
 constexpr int kDCRatioButton = 12;
 
-// The ratio page against the wire-level instruments. The emulated meter reads a bridge of 80000 counts at +11 V and
-// +5.5 V, off by an error that grows as CALBGND leaves 0100 and as the excitation falls; at +10 V it reads the
-// reference 16390 scaled by CALBRDN against 8000.
-class RatioCalibrationTest : public PageFixture {
+class RatioCalibrationTest : public RatioPageFixture {
  protected:
-  RatioCalibrationPage& page = program.ratioCalibration();
   forms::FlexGrid& offsets = main.msgOffset;
   forms::FlexGrid& gains = main.msgGain;
 
@@ -43,16 +38,6 @@ class RatioCalibrationTest : public PageFixture {
   void StartEmulated(std::uint16_t boardWord) {
     ConnectBoard(boardWord);
     StartRatio();
-  }
-  void FollowExcitation() {
-    meter.Display = [this](const std::array<std::uint16_t, 256>& words) {
-      const auto output = testing::CalibratorEmulator::ParseSetting(calibrator.Setting);
-      const double e = calibrator.Operating && output ? output->Value : 0.0;
-      if (e == 0.0) return DisplayOf(0);
-      const double error = (256.0 - static_cast<std::int16_t>(words[50])) / 23.94;
-      if (e == 10.0) return DisplayOf(text::RoundHalfEven(16390.0 * (words[48] + 229869.0) / (0x8000 + 229869.0)));
-      return DisplayOf(text::RoundHalfEven(80000.0 + error * 11.0 / e));
-    };
   }
   std::string Instruction() { return main.lblInst(RatioCalibrationPage::InstructionIndex).Caption(); }
   forms::Colour InstructionBox() { return main.shpInst(RatioCalibrationPage::InstructionIndex).FillColor(); }
@@ -257,25 +242,84 @@ TEST_F(RatioCalibrationTest, ClampsAndFailures) {
   EXPECT_EQ(InstructionBox(), colours::Red);
   EXPECT_TRUE(page.GainFirstRun);  // the next trial measures afresh
 
-  // A silent meter: the trial ends at the reading that did not come, and the next one measures before it
-  // writes anything.
+  // A silent meter: the trial ends at the reading that did not come after the word it wrote. The page shows that
+  // word no more, and its notice does not say that nothing was written.
   meter.Silent = true;
+  const std::size_t writes = WordWrites(50).size() + 1;
   ASSERT_TRUE(page.cmdOffset.UserClick());
+  EXPECT_EQ(WordWrites(50).size(), writes);
   EXPECT_TRUE(page.OffsetFirstRun);
-  const std::size_t writes = WordWrites(50).size();
+  EXPECT_EQ(page.lblCALBGND.Caption(), "");
+  EXPECT_EQ(Instruction(), "No reading from the meter.\r\nCheck all connections and try again.");
+  EXPECT_TRUE(page.cmdOffset.Enabled());
+
+  // Dashes on the display: the meter answers, but with no number. The next trial reads the word the meter holds and
+  // measures at it before it writes anything.
+  meter.Silent = false;
+  meter.Display = [](const std::array<std::uint16_t, 256>&) { return std::string("-.----"); };
+  ASSERT_TRUE(page.cmdOffset.UserClick());
+  EXPECT_EQ(page.lblCALBGND.Caption(), "8100");
+  EXPECT_EQ(WordWrites(50).size(), writes);
+  EXPECT_EQ(Instruction(), "The meter shows no number (overload or open input?).\r\nNothing was written.\r\n"
+                           "Check all connections and try again.");
+
+  // Silent again, and the trial sent nothing before the reading that did not come.
+  meter.Silent = true;
   ASSERT_TRUE(page.cmdOffset.UserClick());
   EXPECT_EQ(WordWrites(50).size(), writes);
   EXPECT_EQ(InstructionBox(), colours::Red);
   EXPECT_EQ(Instruction(), "No reading from the meter.\r\nNothing was written.\r\nCheck all connections and try again.");
   EXPECT_TRUE(page.cmdOffset.Enabled());
+}
 
-  // Dashes on the display: the meter answers, but with no number.
-  meter.Silent = false;
-  meter.Display = [](const std::array<std::uint16_t, 256>&) { return std::string("-.----"); };
+// A write gets no reply: the range code and a word written back by Select are in the meter only once a reading has
+// come back after them. Until then a trial that fails forgets them; the next one reads them first, and when it
+// cannot, the page is as after a start whose words did not come back. Done folds no word the page no longer shows.
+TEST_F(RatioCalibrationTest, WordsSentBeforeAFailedReadingAreReadAgain) {
+  StartEmulated(0x0001);
+  const std::size_t rangeWrites = WordWrites(16).size();
+  meter.Silent = true;
   ASSERT_TRUE(page.cmdOffset.UserClick());
-  EXPECT_EQ(WordWrites(50).size(), writes);
-  EXPECT_EQ(Instruction(), "The meter shows no number (overload or open input?).\r\nNothing was written.\r\n"
-                           "Check all connections and try again.");
+  ASSERT_EQ(WordWrites(16).size(), rangeWrites + 1);
+  EXPECT_EQ(Instruction(), "No reading from the meter.\r\nCheck all connections and try again.");
+
+  // Back: the range code did not reach the meter, and goes again.
+  meter.Silent = false;
+  ASSERT_TRUE(page.cmdOffset.UserClick());
+  EXPECT_EQ(WordWrites(16).size(), rangeWrites + 2);
+  EXPECT_EQ(meter.Word(16), 0x00A0);
+  ASSERT_EQ(offsets.Rows(), 4);
+  ASSERT_NE(page.lblCALBGND.Caption(), "0000");
+  ASSERT_TRUE(page.cmdGain.UserClick());
+
+  // Select writes the meter's first CALBGND back; the next trial's reading does not come.
+  ASSERT_TRUE(offsets.UserClickCell(1, 1));
+  ASSERT_TRUE(page.cmdRatioSelect.UserClick());
+  const std::size_t offsetWrites = WordWrites(50).size();
+  meter.Silent = true;
+  ASSERT_TRUE(page.cmdOffset.UserClick());
+  EXPECT_EQ(page.lblCALBGND.Caption(), "");
+  EXPECT_EQ(page.lblCALBRDN.Caption(), text::HexDigits(meter.Word(48), 4));
+  EXPECT_EQ(Instruction(),
+            "No reading from the meter.\r\nNothing was written.\r\nCheck all connections and try again.");
+  ASSERT_TRUE(page.cmdOffset.Enabled());
+
+  // Still silent: the words cannot be read, and no trial is offered.
+  ASSERT_TRUE(page.cmdOffset.UserClick());
+  EXPECT_EQ(Instruction(),
+            "The meter's ratio words could not be read.\r\nClick \"Cancel\", then \"Ratio\" to read them again.");
+  EXPECT_FALSE(page.cmdOffset.Enabled());
+  EXPECT_FALSE(page.cmdGain.Enabled());
+  EXPECT_TRUE(page.cmdRatioCancel.HasFocus());
+  EXPECT_EQ(WordWrites(50).size(), offsetWrites);
+
+  // Done after both trials folds no CALBGND: the page holds none a reading showed.
+  meter.Silent = false;
+  CalibrationWords& model = program.tables().CalibWords;
+  const int board = program.tables().CurrentSCType;
+  model.SetCalValue(board, 50, "FFEC");
+  ASSERT_TRUE(page.cmdRatioDone.UserClick());
+  EXPECT_EQ(model.GetCalValue(board, 50), "FFEC");
 }
 
 TEST_F(RatioCalibrationTest, WordsThatDidNotComeBackOfferNoTrial) {

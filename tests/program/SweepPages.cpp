@@ -2,6 +2,7 @@
 #include "procedures/RatioCalibrationPage.h"
 #include "procedures/RtdCurrentSourcePage.h"
 #include "tests/procedures/PageFixture.h"
+#include "tests/procedures/RatioPageFixture.h"
 #include "tests/program/LeavingPageSweep.h"
 #include "tests/program/MeterWrites.h"
 #include "tests/program/OutputPanelSweep.h"
@@ -33,6 +34,61 @@ class RatioRun : public SweepBench<PageFixture> {
     EXPECT_TRUE(calibrator.Operating);
   }
 };
+
+// The DC ratio page, the meter's bridge reading following the excitation and both ratio words. The meter drops out
+// at a word the page writes, for longer than a reading is waited for, and comes back: the range code a first offset
+// trial sends, or, after a good trial, the meter's first CALBGND written back by Select; either way the offset trial
+// then ends with no reading. The operator then cancels, or starts the trial again.
+class RatioDropOut : public SweepBench<RatioPageFixture, TwiceRunPage> {
+ public:
+  enum class At { RangeCode, Select };
+  enum class Then { Cancel, Start };
+  RatioDropOut(At at, Then then) : at_(at), then_(then) {}
+  void SetUpMeter() override {
+    meter.SetWord(RatioCalibrationPage::RangeWordAddress, 0x0060);
+    meter.SetWord(RatioCalibrationPage::CalBgndAddress, 0x0000);
+    meter.SetWord(RatioCalibrationPage::CalBrdnAddress, 0x7F00);
+    FollowExcitation();
+  }
+  // Connecting sets the range word to 0060: the page opens on the one the meter held, so that a fresh bench laid
+  // over with the first run's words still holds them.
+  void Start() override {
+    const std::uint16_t range = meter.Word(RatioCalibrationPage::RangeWordAddress);
+    ConnectEmulated(0x0001);
+    meter.SetWord(RatioCalibrationPage::RangeWordAddress, range);
+    StartStepCode(RatioCalibrationPage::StepCode);
+  }
+  void RunWithDropOut(const std::function<void()>& runAgain) override {
+    meter.DropOutMs = 40000;
+    if (at_ == At::Select) {
+      EXPECT_TRUE(page.cmdOffset.UserClick());
+      EXPECT_TRUE(main.msgOffset.UserClickCell(1, 1));
+      meter.DropsOutAt = WriteOfWordAt(RatioCalibrationPage::CalBgndAddress);
+      EXPECT_TRUE(page.cmdRatioSelect.UserClick());
+    } else {
+      meter.DropsOutAt = WriteOfWordAt(RatioCalibrationPage::RangeWordAddress);
+    }
+    EXPECT_TRUE(page.cmdOffset.UserClick());
+    platform.RunFor(meter.DropOutMs);
+    if (then_ == Then::Cancel) {
+      EXPECT_TRUE(page.cmdRatioCancel.UserClick());
+    }
+    runAgain();
+  }
+  // An offset trial and a gain trial.
+  void Run() override {
+    page.cmdOffset.UserClick();
+    page.cmdGain.UserClick();
+  }
+
+ private:
+  At at_;
+  Then then_;
+};
+
+UnconfirmedWordCase RatioDropOutCase(const char* name, RatioDropOut::At at, RatioDropOut::Then then) {
+  return {name, [at, then] { return std::make_unique<RatioDropOut>(at, then); }};
+}
 
 // The RTD current source of a Temp board (a DC board with range code 40): one press, Done once it is offered.
 class RtdRun : public SweepBench<PageFixture> {
@@ -131,6 +187,14 @@ INSTANTIATE_TEST_SUITE_P(QuasiDiode, LeavingPageSweep, ::testing::ValuesIn(Leavi
 INSTANTIATE_TEST_SUITE_P(Ratio, LeavingWithOutputUnknown,
                          ::testing::ValuesIn(OutputUnknownCasesOf<RatioRun>("RatioRed", &RatioRun::EndTrialInRed)),
                          OutputUnknownCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Ratio, UnconfirmedWordTable,
+    ::testing::Values(
+        RatioDropOutCase("RatioTrialThenCancel", RatioDropOut::At::RangeCode, RatioDropOut::Then::Cancel),
+        RatioDropOutCase("RatioTrialThenStart", RatioDropOut::At::RangeCode, RatioDropOut::Then::Start),
+        RatioDropOutCase("RatioSelectThenCancel", RatioDropOut::At::Select, RatioDropOut::Then::Cancel),
+        RatioDropOutCase("RatioSelectThenStart", RatioDropOut::At::Select, RatioDropOut::Then::Start)),
+    UnconfirmedWordCaseName);
 // The page applies its simulated resistor when it opens and leaves it on, the window offered.
 INSTANTIATE_TEST_SUITE_P(Rtd, LeavingWithOutputUnknown,
                          ::testing::ValuesIn(OutputUnknownCasesOf<RtdRun>("RtdApplied", &RtdRun::Start)),
