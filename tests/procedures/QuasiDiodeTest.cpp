@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "procedures/QuasiDiodePage.h"
@@ -415,15 +417,16 @@ TEST_P(QuasiDiodeDroppedWordTest, IsNotClaimedAndIsReadBeforeTheNextStep) {
   const auto written = std::find_if(commands.begin() + static_cast<std::ptrdiff_t>(mark), commands.end(),
                                     [&](const std::string& command) { return command.starts_with(write); });
   ASSERT_NE(written, commands.end());
-  EXPECT_EQ(*std::prev(written), "X22D");
+  EXPECT_EQ(*std::prev(written), "X22D");  // the group's two words, from CALQDGN down
 }
 
-INSTANTIATE_TEST_SUITE_P(DroppedWords, QuasiDiodeDroppedWordTest,
-                         ::testing::Values(DroppedWordCase{"GainWordThenAccept", 30, false},
-                                           DroppedWordCase{"GainWordCancelledWhileTheMeterIsSilent", 30, true},
-                                           DroppedWordCase{"OffsetWordThenAccept", 31, false},
-                                           DroppedWordCase{"OffsetWordCancelledWhileTheMeterIsSilent", 31, true}),
-                         [](const ::testing::TestParamInfo<DroppedWordCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    DroppedWords, QuasiDiodeDroppedWordTest,
+    ::testing::Values(DroppedWordCase{"GainWordThenAccept", 30, false},
+                      DroppedWordCase{"GainWordCancelledWhileTheMeterIsSilent", 30, true},
+                      DroppedWordCase{"OffsetWordThenAccept", 31, false},
+                      DroppedWordCase{"OffsetWordCancelledWhileTheMeterIsSilent", 31, true}),
+    [](const ::testing::TestParamInfo<DroppedWordCase>& info) { return std::string(info.param.name); });
 
 TEST_F(QuasiDiodeTest, GroupsTargetAndDone) {
   ConnectTC();

@@ -63,20 +63,21 @@ class QuasiDiodeRun : public SweepBench<PageFixture> {
   }
 };
 
-// The quasi-diode page of a TC board whose reading follows its words: 1 per 100 of the gain word below 26000, 0.003711
-// per step of the offset. The meter drops out as the run's first gain step (step 30) or offset step (step 31) writes
-// its word, for longer than a reading is waited for. The meter back, the operator ends the run with Cancel or Accept,
-// or clicks the step's button again.
+// The quasi-diode page of a TC board whose reading follows its words: 1 per 100 of the gain word below 26000, 0.005
+// per step of the offset (the page assumes 0.003711). The meter drops out around the run's first gain step (step 30)
+// or offset step (step 31), for longer than a reading is waited for: at the step's write (the word is lost), or at the
+// reading after it (the meter took the word). The meter back, the operator ends the run with Cancel or Accept, or
+// clicks the step's button again.
 class QuasiDiodeDropOut : public SweepBench<PageFixture, TwiceRunPage> {
  public:
   enum class Then { Cancel, Accept, StepAgain };
-  QuasiDiodeDropOut(int stepCode, Then then) : stepCode_(stepCode), then_(then) {}
+  QuasiDiodeDropOut(int stepCode, bool taken, Then then) : stepCode_(stepCode), taken_(taken), then_(then) {}
   QuasiDiodePage& page = program.quasiDiode();
   void SetUpMeter() override {
     meter.SetWord(45, 0x6000);
     meter.SetWord(44, 0x0010);
     meter.Display = [](const std::array<std::uint16_t, 256>& words) {
-      const double r = (words[45] - 26000.0) / 100.0 - static_cast<std::int16_t>(words[44]) * 0.003711 + 0.5;
+      const double r = (words[45] - 26000.0) / 100.0 - static_cast<std::int16_t>(words[44]) * 0.005 + 0.5;
       return text::FormatPattern(r, "0.0");
     };
   }
@@ -85,7 +86,11 @@ class QuasiDiodeDropOut : public SweepBench<PageFixture, TwiceRunPage> {
     StartStepCode(stepCode_);
   }
   void RunWithDropOut(const std::function<void()>& runAgain) override {
-    meter.DropsOutAt = WriteOfWordAt(address());
+    meter.DropsOutAt = [write = WriteOfWordAt(address()), taken = taken_, written = false](std::string_view c) mutable {
+      if (!taken) return write(c);
+      written = written || write(c);
+      return written && c == "B1";
+    };
     meter.DropOutMs = 40000;
     ClickWhenOffered(step());
     When([this] { return meter.BackFromDropOut(platform.Now()) && step().Enabled(); },
@@ -113,11 +118,12 @@ class QuasiDiodeDropOut : public SweepBench<PageFixture, TwiceRunPage> {
   int address() const { return gainRun() ? 45 : 44; }
   forms::CommandButton& step() { return gainRun() ? page.cmdQDGain : page.cmdQDOffset; }
   int stepCode_;
+  bool taken_;
   Then then_;
 };
 
-UnconfirmedWordCase QuasiDiodeDropOutCase(const char* name, int stepCode, QuasiDiodeDropOut::Then then) {
-  return {name, [stepCode, then] { return std::make_unique<QuasiDiodeDropOut>(stepCode, then); }};
+UnconfirmedWordCase QuasiDiodeDropOutCase(const char* name, int stepCode, bool taken, QuasiDiodeDropOut::Then then) {
+  return {name, [stepCode, taken, then] { return std::make_unique<QuasiDiodeDropOut>(stepCode, taken, then); }};
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratio, OutputPanelSweepTest, ::testing::ValuesIn(SweepCasesOf<RatioRun>("Ratio")),
@@ -128,17 +134,18 @@ INSTANTIATE_TEST_SUITE_P(QuasiDiode, OutputPanelSweepTest,
 
 INSTANTIATE_TEST_SUITE_P(QuasiDiode, LeavingPageSweep, ::testing::ValuesIn(LeavingCasesOf<QuasiDiodeRun>("QuasiDiode")),
                          LeavingCaseName);
+constexpr int kGainStep = QuasiDiodePage::GainStepCode;
+constexpr int kOffsetStep = QuasiDiodePage::OffsetStepCode;
+using QDThen = QuasiDiodeDropOut::Then;
 INSTANTIATE_TEST_SUITE_P(
     QuasiDiode, UnconfirmedWordTable,
-    ::testing::Values(
-        QuasiDiodeDropOutCase("QuasiDiodeGainThenCancel", QuasiDiodePage::GainStepCode, QuasiDiodeDropOut::Then::Cancel),
-        QuasiDiodeDropOutCase("QuasiDiodeGainThenAccept", QuasiDiodePage::GainStepCode, QuasiDiodeDropOut::Then::Accept),
-        QuasiDiodeDropOutCase("QuasiDiodeGainThenGain", QuasiDiodePage::GainStepCode,
-                              QuasiDiodeDropOut::Then::StepAgain),
-        QuasiDiodeDropOutCase("QuasiDiodeOffsetThenCancel", QuasiDiodePage::OffsetStepCode,
-                              QuasiDiodeDropOut::Then::Cancel),
-        QuasiDiodeDropOutCase("QuasiDiodeOffsetThenOffset", QuasiDiodePage::OffsetStepCode,
-                              QuasiDiodeDropOut::Then::StepAgain)),
+    ::testing::Values(QuasiDiodeDropOutCase("QuasiDiodeGainThenCancel", kGainStep, false, QDThen::Cancel),
+                      QuasiDiodeDropOutCase("QuasiDiodeGainThenAccept", kGainStep, false, QDThen::Accept),
+                      QuasiDiodeDropOutCase("QuasiDiodeGainThenGain", kGainStep, false, QDThen::StepAgain),
+                      QuasiDiodeDropOutCase("QuasiDiodeGainTakenThenGain", kGainStep, true, QDThen::StepAgain),
+                      QuasiDiodeDropOutCase("QuasiDiodeOffsetThenCancel", kOffsetStep, false, QDThen::Cancel),
+                      QuasiDiodeDropOutCase("QuasiDiodeOffsetThenOffset", kOffsetStep, false, QDThen::StepAgain),
+                      QuasiDiodeDropOutCase("QuasiDiodeOffsetTakenThenOffset", kOffsetStep, true, QDThen::StepAgain)),
     UnconfirmedWordCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Ratio, LeavingWithOutputUnknown,
