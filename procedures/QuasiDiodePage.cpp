@@ -253,18 +253,42 @@ void QuasiDiodePage::optTCType_Click(int index) {
     meter_.WriteNvmWords(kRangeWordAddress, "00" + QDRangeCode, "");
   }
 
-  const std::string words = meter_.ReadNvmWords(QDGainAddr, 2, "");
-  const auto gain = UnsignedWordOf(words.substr(0, 4));
-  const auto offset = SignedWordOf(words.size() == 8 ? words.substr(4) : "");
-  QDWordsKnown = gain && offset;
-  lblQDGain.setCaption(QDWordsKnown ? words.substr(0, 4) : "");
-  lblQDOffset.setCaption(QDWordsKnown ? words.substr(4) : "");
-  QDGainValue = static_cast<float>(gain.value_or(0));
-  QDOffsetValue = static_cast<float>(offset.value_or(0));
+  lblQDGain.setCaption("");
+  lblQDOffset.setCaption("");
+  unconfirmed_.clear();
+  QDWordsKnown = readUnknownWords();
 
   meter_.Simulator.SimReadingBase = stepIs(OffsetStepCode) ? QDTargetValue : 0.0f;
   ShowQDInstruction(0);
   if (!starting) ShowQDIdle();
+}
+
+bool QuasiDiodePage::readUnknownWords() {
+  const std::string words = meter_.ReadNvmWords(QDGainAddr, 2, "");
+  const auto gain = UnsignedWordOf(words.substr(0, 4));
+  const auto offset = SignedWordOf(words.size() == 8 ? words.substr(4) : "");
+  if (!gain || !offset) return false;
+  // A word the page knows keeps the fraction its last step left.
+  if (lblQDGain.Caption().empty()) {
+    lblQDGain.setCaption(words.substr(0, 4));
+    QDGainValue = static_cast<float>(*gain);
+  }
+  if (lblQDOffset.Caption().empty()) {
+    lblQDOffset.setCaption(words.substr(4));
+    QDOffsetValue = static_cast<float>(*offset);
+  }
+  return true;
+}
+
+bool QuasiDiodePage::wordKnown(const forms::Label& word) {
+  if (!word.Caption().empty() || readUnknownWords()) return true;
+  ShowQDError(WordsUnreadableError);
+  return false;
+}
+
+void QuasiDiodePage::forgetUnconfirmedWords() {
+  for (forms::Label* word : unconfirmed_) word->setCaption("");
+  unconfirmed_.clear();
 }
 
 void QuasiDiodePage::ResetQDPage() {
@@ -333,6 +357,7 @@ void QuasiDiodePage::cmdQDReady_Click() {
   phase_ = Phase::Ending;
   cmdQDStop(1).setEnabled(false);
   stepFocus_ = nullptr;
+  forgetUnconfirmedWords();  // a run cancelled before its last word was shown by a reading
   calibrator_.StandbyCalibrator();
   if (gainRun && QDButton == AcceptButton) range_.AverageCalValue(QDGainAddr, lblQDGain.Caption(), false);
   ShowQDInstruction(5);
@@ -347,8 +372,7 @@ void QuasiDiodePage::runLoop() {
       // The gain is always calibrated with a zero offset word.
       lblQDPrevOffset.setCaption("");
       QDOffsetValue = 0.0f;
-      lblQDOffset.setCaption(kZeroWord);
-      meter_.WriteNvmWords(QDOffsetAddr, kZeroWord, "");
+      writeWord(lblQDOffset, kZeroWord, QDOffsetAddr);
     }
     ShowQDLiveReadings();
     if (runEnded()) return;
@@ -369,6 +393,7 @@ void QuasiDiodePage::runLoop() {
     } else {
       // The display ended without a button: the meter stopped answering.
       ShowQDError(NoReadingError);
+      forgetUnconfirmedWords();
     }
   }
 }
@@ -383,17 +408,25 @@ bool QuasiDiodePage::readingOnDisplay(float& reading) {
   return true;
 }
 
+void QuasiDiodePage::writeWord(forms::Label& current, const std::string& word, std::int32_t address) {
+  current.setCaption(word);
+  unconfirmed_.push_back(&current);
+  meter_.WriteNvmWords(address, word, "");
+}
+
 void QuasiDiodePage::setWord(forms::Label& current, forms::Label& previous, const std::string& word,
                              std::int32_t address) {
   previous.setCaption(current.Caption());
-  current.setCaption(word);
-  meter_.WriteNvmWords(address, word, "");
+  writeWord(current, word, address);
 }
 
 void QuasiDiodePage::gainStep() {
   float r = 0.0f;
   if (!readingOnDisplay(r)) return;
-  const WordCorrection next = QDGainStep(QDGainValue, r, QDGainBase, QDGainFirst, Secant);
+  // A word read again may be the one the last step started from: the secant has no second point, and starts over.
+  const bool first = QDGainFirst || lblQDGain.Caption().empty();
+  if (!wordKnown(lblQDGain)) return;
+  const WordCorrection next = QDGainStep(QDGainValue, r, QDGainBase, first, Secant);
   QDGainFirst = false;
   QDGainValue = static_cast<float>(next.Value);
   if (next.Clamped) ShowQDError(GainOverflowError);
@@ -409,12 +442,14 @@ void QuasiDiodePage::offsetStep() {
   meter_.Simulator.SimReadingBase = QDTargetValue;
   float r = 0.0f;
   if (!readingOnDisplay(r)) return;
-  const QDOffsetCorrection next = QDOffsetStep(QDOffsetValue, r, QDTargetValue, QDOffsetFirst, Secant);
+  const bool first = QDOffsetFirst || lblQDOffset.Caption().empty();
+  if (!wordKnown(lblQDOffset)) return;
+  const QDOffsetCorrection next = QDOffsetStep(QDOffsetValue, r, QDTargetValue, first, Secant);
   if (next.ReadingLimited) {
     ShowQDError(OutOfRangeError);
     lblQDReading.setCaption(text::FormatPattern(next.Reading, "0"));
   }
-  if (QDOffsetFirst) meter_.Simulator.SimReadingNoise = kSimNoiseAfterOffset;
+  if (first) meter_.Simulator.SimReadingNoise = kSimNoiseAfterOffset;
   QDOffsetFirst = false;
   QDOffsetValue = static_cast<float>(next.Word.Value);
   if (next.Word.Clamped) ShowQDError(OffsetOverflowError);
@@ -439,6 +474,7 @@ void QuasiDiodePage::ShowQDLiveReadings() {
       LiveReadingIntervalMs, [this] { return range_.ReadDisplayOrStop(); },
       [this](const std::string& reading) {
         lblQDReading.setCaption(reading);
+        unconfirmed_.clear();  // a reading taken with the words written
         offerStepButtons(true);
       },
       simulated);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "links/CalibratorLink.h"
 #include "links/LinkFlags.h"
@@ -32,6 +33,10 @@ namespace tarvix {
 // write: no correction ever starts inside another one's write or from a stale reading, and no word is accepted that
 // no reading has shown. Cancel acts wherever it is taken from Ready on: the run ends before anything more is written
 // or shown.
+//
+// A word written stays known only if the display then shows a reading. One the meter may not have taken (the display
+// failed, or the run ended first) leaves its label blank, so Accept learns nothing from it; the next step that
+// computes from it reads it from the meter first and starts over from the word read.
 class QuasiDiodePage {
  public:
   static constexpr int CalibPage = 10;
@@ -115,7 +120,13 @@ class QuasiDiodePage {
   void offsetStep();
   bool readingOnDisplay(float& reading);
   void highlight(bool gain);
+  void writeWord(forms::Label& current, const std::string& word, std::int32_t address);
   void setWord(forms::Label& current, forms::Label& previous, const std::string& word, std::int32_t address);
+  // The page knows a word while its label shows it. These read the words it does not know from the meter (false when
+  // they did not come back), and forget the words written since the display last showed a reading.
+  bool readUnknownWords();
+  bool wordKnown(const forms::Label& word);
+  void forgetUnconfirmedWords();
 
   frmTarvix& main_;
   LinkFlags& flags_;
@@ -127,6 +138,9 @@ class QuasiDiodePage {
   bool offsetOffered_ = false;                 // the run offers Offset (Gain throughout step 30)
   bool acceptOffered_ = false;                 // a step of the run has written its word
   forms::CommandButton* stepFocus_ = nullptr;  // takes the focus once the step buttons are offered
+  // The labels of the words written since the display last showed a reading. A write gets no reply: if no reading
+  // comes before the run goes on or ends, the meter may not hold them.
+  std::vector<forms::Label*> unconfirmed_;
 
  public:
   // Declared in the order they are created: the drawing order, and the Tab order of the controls.

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "procedures/QuasiDiodePage.h"
@@ -360,6 +362,71 @@ INSTANTIATE_TEST_SUITE_P(
         OutsideClickCase{"CancelOfAnOffsetRunWhileItsWordIsWritten", 31, {2}, Moment::WordWritten, 44, 1, 4, {},
                          {"FDF5"}, false}),
     [](const ::testing::TestParamInfo<OutsideClickCase>& info) { return std::string(info.param.name); });
+
+// The meter drops out as the run's step writes its word, for longer than a reading is waited for. No reading showed
+// that the meter took the word: its label is left blank, also while the readings come back, so Accept learns nothing
+// from it; the run may also be cancelled while the display waits on the silent meter. Once the meter is back, the next
+// step reads the group's words from the meter before it computes from them, and the run goes on as on a fresh page.
+struct DroppedWordCase {
+  const char* name;
+  int stepCode;
+  bool cancelWhileSilent;  // else Accept, once the meter is back
+};
+
+void PrintTo(const DroppedWordCase& c, std::ostream* os) { *os << c.name; }
+
+class QuasiDiodeDroppedWordTest : public QuasiDiodeFixture, public ::testing::WithParamInterface<DroppedWordCase> {};
+
+TEST_P(QuasiDiodeDroppedWordTest, IsNotClaimedAndIsReadBeforeTheNextStep) {
+  const DroppedWordCase& c = GetParam();
+  ConnectTC();
+  meter.DisplayText = "-2.0";
+  StartQD(c.stepCode);
+  const bool gainRun = c.stepCode == QuasiDiodePage::GainStepCode;
+  const std::string write = gainRun ? "W12D" : "W12C";
+  forms::Label& word = gainRun ? page.lblQDGain : page.lblQDOffset;
+  forms::Label& other = gainRun ? page.lblQDOffset : page.lblQDGain;
+  forms::CommandButton& step = gainRun ? page.cmdQDGain : page.cmdQDOffset;
+  const std::string typical = TypicalGain();
+  meter.DropsOutAt = [write](std::string_view command) { return command.starts_with(write); };
+  meter.DropOutMs = 40000;
+
+  When([&] { return step.Enabled(); }, [&] { step.UserClick(); });
+  Lines whenBack;  // the word's label and the notice while the readings come back
+  if (c.cancelWhileSilent) {
+    When([&] { return meter.DroppedOut() && program.range().ReadingActive; }, [&] { page.cmdQDStop(1).UserClick(); });
+  } else {
+    When([&] { return meter.BackFromDropOut(platform.Now()) && page.cmdQDStop(0).Enabled(); },
+         [&] {
+           whenBack = {word.Caption(), ErrorShown()};
+           page.cmdQDStop(0).UserClick();
+         });
+  }
+  ASSERT_TRUE(page.cmdQDReady.UserClick());
+  ASSERT_EQ(WordWrites(gainRun ? 45 : 44).size(), 1u);
+  EXPECT_EQ(whenBack, c.cancelWhileSilent ? Lines{} : (Lines{"", "No Reading"}));
+  EXPECT_EQ(word.Caption(), "");
+  EXPECT_EQ(other.Caption(), gainRun ? "0000" : "6000");
+  EXPECT_EQ(TypicalGain(), typical);
+
+  platform.RunFor(meter.DropOutMs);
+  ASSERT_TRUE(meter.BackFromDropOut(platform.Now()));
+  const std::size_t mark = meter.Commands().size();
+  RunAgainAsNew();
+  const Lines commands = meter.Commands();
+  const auto written = std::find_if(commands.begin() + static_cast<std::ptrdiff_t>(mark), commands.end(),
+                                    [&](const std::string& command) { return command.starts_with(write); });
+  ASSERT_NE(written, commands.end());
+  EXPECT_EQ(*std::prev(written), "X22D");  // the group's two words, from CALQDGN down
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DroppedWords, QuasiDiodeDroppedWordTest,
+    ::testing::Values(DroppedWordCase{"GainWordThenAccept", 30, false},
+                      DroppedWordCase{"GainWordCancelledWhileTheMeterIsSilent", 30, true},
+                      DroppedWordCase{"OffsetWordThenAccept", 31, false},
+                      DroppedWordCase{"OffsetWordCancelledWhileTheMeterIsSilent", 31, true}),
+    [](const ::testing::TestParamInfo<DroppedWordCase>& info) { return std::string(info.param.name); });
 
 TEST_F(QuasiDiodeTest, GroupsTargetAndDone) {
   ConnectTC();
