@@ -273,6 +273,14 @@ AnaCalPage::Transfer::Transfer(AnaCalPage& page) : page_(page) {
     page_.heldButtons_.emplace_back(button, button->Enabled());
     button->setEnabled(false);
   }
+  // So would a box take typing whose Enter it ignores, and the text typed would then stand as the reading or word.
+  auto hold = [this](forms::TextBox& box) {
+    page_.heldBoxes_.emplace_back(&box, box.Locked());
+    box.setLocked(true);
+  };
+  hold(*page_.txtRead);
+  hold(*page_.txtMeterVal);
+  for (int i = 0; i < PointCount; ++i) hold(page_.txtLast(i));
 }
 
 AnaCalPage::Transfer::~Transfer() {
@@ -281,6 +289,8 @@ AnaCalPage::Transfer::~Transfer() {
   for (int i = 0; i < 4; ++i) page_.fraAnaMode(i).setEnabled(true);
   for (const auto& [button, enabled] : page_.heldButtons_) button->setEnabled(enabled);
   page_.heldButtons_.clear();
+  for (const auto& [box, locked] : page_.heldBoxes_) box->setLocked(locked);
+  page_.heldBoxes_.clear();
 }
 
 bool AnaCalPage::refuseStep() {

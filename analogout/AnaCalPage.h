@@ -26,10 +26,9 @@ namespace tarvix {
 // the point's word is corrected and written until the output is right. "Accept" folds the words into the start image.
 //
 // Every transfer processes window events while it waits. The page's buttons and the tab's procedure buttons are
-// greyed meanwhile, and any other click that would start another transfer, or change the point or the words, is
-// ignored (transferring()), so that the page never shows a word the meter does not hold; the tabs and Setup are
-// locked for as long. So they are while the connect prompt waits for "OK", which only Quit (ending the program) can
-// bypass.
+// greyed and its boxes locked meanwhile, and any other click that would start another transfer, or change the point
+// or the words, is ignored (transferring()); the tabs and Setup are locked for as long. So they are while the connect
+// prompt waits for "OK", which only Quit (ending the program) can bypass.
 class AnaCalPage {
  public:
   static constexpr int CalibPage = 12;
@@ -145,6 +144,7 @@ class AnaCalPage {
   int transfers_ = 0;
   frmTarvix::NavigationState heldNavigation_;                        // as a transfer found it
   std::vector<std::pair<forms::CommandButton*, bool>> heldButtons_;  // greyed by a transfer, and whether enabled
+  std::vector<std::pair<forms::TextBox*, bool>> heldBoxes_;          // locked by a transfer, and whether they were
   bool savedPromptProcButtons_ = false;
   bool savedPromptSetup_ = false;
   int runButton_ = -1;  // the button of the step the page last ran, highlighted again after a refused click

@@ -198,10 +198,14 @@ TEST_F(AnaCalPageTest, ClicksInsideATransferAreIgnored) {
   OpenTabEmulated(DpmIdentity);
   ConfirmPrompts();
   StartStep(InitNvmemButton);
-  // Inside the correction's restart wait: the next point, another point button, Accept, Done, a second reading, a
-  // tab and "*". The buttons are greyed: none of them could act.
-  platform.After(500, [this] {
+  // Point 1, which has a point above it and one below.
+  ASSERT_TRUE(page.cmdDown->UserClick());
+  ASSERT_TRUE(page.cmdUp->Enabled());
+  // Inside the correction's restart wait: the points either side, another point button, Accept, Done, a second
+  // reading, a word typed in a row, a tab and "*". The buttons are greyed and the boxes locked: none of them acts.
+  platform.After(1500, [this] {
     EXPECT_FALSE(main.cmdNVMWord(AnaCalPage::NVMWordIndex).UserClick());
+    EXPECT_FALSE(page.cmdUp->UserClick());
     EXPECT_FALSE(page.cmdDown->UserClick());
     EXPECT_FALSE(page.optDAC(0).UserClick());
     EXPECT_FALSE(main.cmdCalib(AnaCalPage::PointToButton(3)).UserClick());
@@ -209,13 +213,23 @@ TEST_F(AnaCalPageTest, ClicksInsideATransferAreIgnored) {
     EXPECT_FALSE(page.cmdAnaCal(1).UserClick());
     page.txtRead->UserTypeText("5");
     page.txtRead->UserType(forms::TextBox::KeyEnter);
+    EXPECT_EQ(page.txtRead->Text(), "10100");
+    page.txtLast(2).UserClick();
+    page.txtLast(2).setSelection(0, 4);
+    page.txtLast(2).UserTypeText("7");
+    page.txtLast(2).UserType(forms::TextBox::KeyEnter);
+    EXPECT_EQ(page.txtLast(2).Text(), "01E0");
     main.tabCalib.UserSelectTab(0);
   });
-  TypeReading("1.0");
-  EXPECT_EQ(page.CurrentPoint, 0);
-  EXPECT_EQ(main.CurrentButton, AnaCalPage::PointToButton(0));
-  ASSERT_FALSE(WordWrites(0x3C).empty());
-  EXPECT_EQ(WordWrites(0x3C).back(), "W13C0042");
+  TypeReading("10100");
+  EXPECT_EQ(page.CurrentPoint, 1);
+  EXPECT_EQ(main.CurrentButton, AnaCalPage::PointToButton(1));
+  ASSERT_FALSE(WordWrites(0x3D).empty());
+  EXPECT_EQ(WordWrites(0x3D).back(), "W13DFAEE");
+  EXPECT_TRUE(WordWrites(0x3E).empty());
+  // The reading applied stands as the last one, not what was typed meanwhile.
+  EXPECT_EQ(page.lblLastRead->Caption(), "10100");
+  EXPECT_EQ(page.txtRead->Text(), "");
   EXPECT_EQ(main.tabCalib.Tab(), 5);
   EXPECT_TRUE(page.optDAC(2).Value());
   EXPECT_TRUE(page.optDAC(0).ReachableByUser());
@@ -223,16 +237,29 @@ TEST_F(AnaCalPageTest, ClicksInsideATransferAreIgnored) {
   EXPECT_TRUE(main.cmdSetup.Enabled());
   EXPECT_TRUE(main.cmdNVMWord(AnaCalPage::NVMWordIndex).Enabled());
   // Offered again as before the transfer.
+  EXPECT_TRUE(page.cmdUp->Enabled());
   EXPECT_TRUE(page.cmdDown->Enabled());
-  EXPECT_FALSE(page.cmdUp->Enabled());
   EXPECT_TRUE(main.cmdCalib(AnaCalPage::PointToButton(3)).Enabled());
   EXPECT_TRUE(page.cmdAnaCal(0).Enabled());
   EXPECT_TRUE(page.cmdAnaCal(1).Enabled());
+  EXPECT_FALSE(page.txtRead->Locked());
+  EXPECT_FALSE(page.txtLast(2).Locked());
 
   // Nor does the editor open while a write sequence is still pending.
   program.meter().WriteSequence([this] { main.cmdNVMWord(AnaCalPage::NVMWordIndex).UserClick(); });
   EXPECT_TRUE(main.fraCalib(AnaCalPage::CalibPage).Visible());
   EXPECT_TRUE(main.ProcButtonsEnabled);
+
+  // Verify Mode: the "Set Meter To" box is locked while an output mode is written.
+  ASSERT_TRUE(page.optCalVfy(1).UserClick());
+  platform.After(1500, [this] {
+    page.txtMeterVal->UserTypeText("5");
+    page.txtMeterVal->UserType(forms::TextBox::KeyEnter);
+  });
+  ASSERT_TRUE(page.optAnaMode(1).UserClick());
+  EXPECT_EQ(page.txtMeterVal->Text(), "");
+  EXPECT_FALSE(page.txtMeterVal->Locked());
+  EXPECT_EQ(meter.Word(0x14), 0x0001);
 }
 
 TEST_F(AnaCalPageTest, AFailedReCalibrateReadOpensNoRun) {
