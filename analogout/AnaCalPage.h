@@ -25,6 +25,9 @@ namespace tarvix {
 // ("Re-Calibrate"); each point forces a reading into the meter, the operator enters what the Output Meter shows, and
 // the point's word is corrected and written until the output is right. "Accept" folds the words into the start image.
 //
+// A write gets no reply, and no reading the operator types shows that the meter took a word: a word the page wrote is
+// read back from the meter before a correction computes from it and before "Accept" folds it.
+//
 // Every transfer processes window events while it waits. The page's buttons and the tab's procedure buttons are
 // greyed and its boxes locked meanwhile, and any other click that would start another transfer, or change the point
 // or the words, is ignored (transferring()); the tabs and Setup are locked for as long. So they are while the connect
@@ -122,6 +125,8 @@ class AnaCalPage {
   // A procedure button of this tab clicked while a transfer or the connect prompt holds the page: the highlight
   // goes back to the button it was on, and nothing starts. Otherwise the button is the page's step from now on.
   bool refuseStep();
+  // Reads the words of points from..to that no read has shown since the page wrote them; false when the read failed.
+  bool readBackWords(int from, int to);
   void openRun();
   void selectFirstPoint();
   void showFailure(const std::string& text);
