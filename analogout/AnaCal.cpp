@@ -128,8 +128,13 @@ void AnaCal::UpdateMeterCalWords(int top, const std::string& words) {
   for (int p = 0; p < PointCount; ++p) {
     const int address = PointNvmAddr[at(p)];
     if (address < low || address > top) continue;
-    MeterCalWord[at(p)] = HexWordToSingle(std::string_view(words).substr(at(4 * (top - address)), 4));
+    RecordWrittenWord(p, HexWordToSingle(std::string_view(words).substr(at(4 * (top - address)), 4)));
   }
+}
+
+void AnaCal::RecordWrittenWord(int point, float word) {
+  MeterCalWord[at(point)] = word;
+  MeterCalWordShown[at(point)] = false;
 }
 
 float AnaCal::HexWordToSingle(std::string_view word) {
@@ -169,13 +174,13 @@ void AnaCal::WriteInitImageToMeter() {
     ConfigureAnalogOutput("");
     if (BipolarRowsShown) {
       WriteCalWord(5, InitImage.substr(16, 8), "Z");
-      for (int p = 4; p <= 5; ++p) MeterCalWord[at(p)] = InitImageWord[at(p)];
+      for (int p = 4; p <= 5; ++p) RecordWrittenWord(p, InitImageWord[at(p)]);
     } else if (DualDacRowsShown) {
       WriteCalWord(9, InitImage.substr(24, 16), "Z");
-      for (int p = 6; p <= 9; ++p) MeterCalWord[at(p)] = InitImageWord[at(p)];
+      for (int p = 6; p <= 9; ++p) RecordWrittenWord(p, InitImageWord[at(p)]);
     }
     WriteCalWord(3, InitImage.substr(0, 16), "");
-    for (int p = 0; p <= 3; ++p) MeterCalWord[at(p)] = InitImageWord[at(p)];
+    for (int p = 0; p <= 3; ++p) RecordWrittenWord(p, InitImageWord[at(p)]);
   });
 }
 

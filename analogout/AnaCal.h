@@ -51,6 +51,8 @@ class AnaCal {
   void ConfigureAnalogOutput(std::string_view suffix);
   // Words `top` down were written behind the page's back (the word editor): each point among them takes its word.
   void UpdateMeterCalWords(int top, const std::string& words);
+  // The word just written to a point, which the meter may not have taken.
+  void RecordWrittenWord(int point, float word);
 
   // The six hex digits of a forced reading: 24-bit two's complement (FFFFFF for -1).
   static std::string ForcedReadingHex(std::int32_t reading);
@@ -77,8 +79,10 @@ class AnaCal {
   std::array<int, PointCount> PointMode{};
   std::array<std::int32_t, PointCount> PointForcedReading{};
 
-  // Each point's word present in the meter, as far as this program wrote or read it.
+  // Each point's word present in the meter, as far as this program wrote or read it. A write gets no reply: a word is
+  // known to be in the meter only once a read has shown it (MeterCalWordShown).
   std::array<float, PointCount> MeterCalWord{};
+  std::array<bool, PointCount> MeterCalWordShown{};
   std::string InitImage;
   std::array<float, PointCount> InitImageWord{};
   int SelectedDacType = 0;

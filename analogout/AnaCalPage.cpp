@@ -239,7 +239,7 @@ void AnaCalPage::layOutEntries() {
   star.Move(8490, 6120, 300, 300);
   star.setCaption("*");
 
-  // Where a failed step says so: over the reading prompt, which no point shows then.
+  // Where a failed step says so: over the reading prompt.
   shpAnaStatus = &form.Add<forms::Shape>("shpAnaStatus", &page);
   lblAnaStatus = &form.Add<forms::Label>("lblAnaStatus", &page);
   StyleInstructionLine(*lblAnaStatus, *shpAnaStatus);
@@ -273,6 +273,14 @@ AnaCalPage::Transfer::Transfer(AnaCalPage& page) : page_(page) {
     page_.heldButtons_.emplace_back(button, button->Enabled());
     button->setEnabled(false);
   }
+  // So would a box take typing whose Enter it ignores, and the text typed would then stand as the reading or word.
+  auto hold = [this](forms::TextBox& box) {
+    page_.heldBoxes_.emplace_back(&box, box.Locked());
+    box.setLocked(true);
+  };
+  hold(*page_.txtRead);
+  hold(*page_.txtMeterVal);
+  for (int i = 0; i < PointCount; ++i) hold(page_.txtLast(i));
 }
 
 AnaCalPage::Transfer::~Transfer() {
@@ -281,6 +289,8 @@ AnaCalPage::Transfer::~Transfer() {
   for (int i = 0; i < 4; ++i) page_.fraAnaMode(i).setEnabled(true);
   for (const auto& [button, enabled] : page_.heldButtons_) button->setEnabled(enabled);
   page_.heldButtons_.clear();
+  for (const auto& [box, locked] : page_.heldBoxes_) box->setLocked(locked);
+  page_.heldBoxes_.clear();
 }
 
 bool AnaCalPage::refuseStep() {
@@ -343,6 +353,7 @@ void AnaCalPage::ShowAnalogMeterCaption() {
 
 void AnaCalPage::optDAC_Click(int index) {
   if (transferring()) return;
+  hideFailure();
   AnaSessionActive = false;
   for (int i = 0; i < PointCount; ++i) {
     lblPrevious(i).setCaption("");
@@ -585,6 +596,7 @@ void AnaCalPage::SelectCalPoint() {
 }
 
 void AnaCalPage::ShowPointPrompt(int point) {
+  hideFailure();  // it was about the output forced before
   const bool current = point == 2 || point == 3 || point == 8 || point == 9;
   const std::string unit = current ? " uA" : " mV";
   const std::string tolerance = current ? "2.5" : "1.25";
@@ -639,13 +651,18 @@ void AnaCalPage::ResetAnaPage(bool enable) {
   main_.ProcButtonsEnabled = enable;
 }
 
+// The failure line takes the place of the reading prompt of a point.
 void AnaCalPage::showFailure(const std::string& text) {
+  lblEnter->setVisible(false);
+  shpEnter->setVisible(false);
   ShowInstructionLine(*lblAnaStatus, *shpAnaStatus, text, colours::Red, kFailureBand);
 }
 
 void AnaCalPage::hideFailure() {
   lblAnaStatus->setLeft(ParkedLeft);
   shpAnaStatus->setLeft(ParkedLeft);
+  lblEnter->setVisible(CurrentPoint >= 0);
+  shpEnter->setVisible(CurrentPoint >= 0);
 }
 
 void AnaCalPage::refuseValue(const std::string& message, const std::string& title) {

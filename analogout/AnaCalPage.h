@@ -25,11 +25,13 @@ namespace tarvix {
 // ("Re-Calibrate"); each point forces a reading into the meter, the operator enters what the Output Meter shows, and
 // the point's word is corrected and written until the output is right. "Accept" folds the words into the start image.
 //
+// A write gets no reply, and no reading the operator types shows that the meter took a word: a word the page wrote is
+// read back from the meter before a correction computes from it and before "Accept" folds it.
+//
 // Every transfer processes window events while it waits. The page's buttons and the tab's procedure buttons are
-// greyed meanwhile, and any other click that would start another transfer, or change the point or the words, is
-// ignored (transferring()), so that the page never shows a word the meter does not hold; the tabs and Setup are
-// locked for as long. So they are while the connect prompt waits for "OK", which only Quit (ending the program) can
-// bypass.
+// greyed and its boxes locked meanwhile, and any other click that would start another transfer, or change the point
+// or the words, is ignored (transferring()); the tabs and Setup are locked for as long. So they are while the connect
+// prompt waits for "OK", which only Quit (ending the program) can bypass.
 class AnaCalPage {
  public:
   static constexpr int CalibPage = 12;
@@ -123,6 +125,8 @@ class AnaCalPage {
   // A procedure button of this tab clicked while a transfer or the connect prompt holds the page: the highlight
   // goes back to the button it was on, and nothing starts. Otherwise the button is the page's step from now on.
   bool refuseStep();
+  // Reads the words of points from..to that no read has shown since the page wrote them; false when the read failed.
+  bool readBackWords(int from, int to);
   void openRun();
   void selectFirstPoint();
   void showFailure(const std::string& text);
@@ -145,6 +149,7 @@ class AnaCalPage {
   int transfers_ = 0;
   frmTarvix::NavigationState heldNavigation_;                        // as a transfer found it
   std::vector<std::pair<forms::CommandButton*, bool>> heldButtons_;  // greyed by a transfer, and whether enabled
+  std::vector<std::pair<forms::TextBox*, bool>> heldBoxes_;          // locked by a transfer, and whether they were
   bool savedPromptProcButtons_ = false;
   bool savedPromptSetup_ = false;
   int runButton_ = -1;  // the button of the step the page last ran, highlighted again after a refused click

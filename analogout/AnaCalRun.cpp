@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::size_t at(int i) { return static_cast<std::size_t>(i); }
 constexpr int kAccept = 0;
+constexpr const char* kWordsUnread = "The meter's analog-output words could not be read.\r\n";
 
 }  // namespace
 
@@ -68,8 +69,8 @@ void AnaCalPage::RunReCalibrate() {
     AnaSessionActive = false;
     EnablePointButtons();
     optCalVfy(1).setEnabled(false);
-    showFailure("The meter's analog-output words could not be read.\r\nNothing was written. Click \"" +
-                StepCaption(ReCalibrateStep) + "\" to try again.");
+    showFailure(std::string(kWordsUnread) + "Nothing was written. Click \"" + StepCaption(ReCalibrateStep) +
+                "\" to try again.");
     return;
   }
   selectFirstPoint();
@@ -83,6 +84,24 @@ bool AnaCalPage::ReadAnaWordsFromMeter(int from, int to, const std::string& suff
     const std::string w = s.substr(at(4 * (to - i)), 4);
     txtLast(i).setText(w);
     anaCal_.MeterCalWord[at(i)] = AnaCal::HexWordToSingle(w);
+    anaCal_.MeterCalWordShown[at(i)] = true;
+  }
+  return true;
+}
+
+// A meter found holding the word the page wrote keeps the value that word was rounded from, so that a run in which
+// nothing went wrong computes and folds as it would without the read.
+bool AnaCalPage::readBackWords(int from, int to) {
+  const auto& shown = anaCal_.MeterCalWordShown;
+  while (from <= to && shown[at(from)]) ++from;
+  while (to >= from && shown[at(to)]) --to;
+  if (from > to) return true;
+  const std::array<float, PointCount> written = anaCal_.MeterCalWord;
+  Transfer transfer(*this);
+  if (!ReadAnaWordsFromMeter(from, to, "Z")) return false;
+  for (int i = from; i <= to; ++i) {
+    float& held = anaCal_.MeterCalWord[at(i)];
+    if (AnaCal::SingleToHexWord(held) == AnaCal::SingleToHexWord(written[at(i)])) held = written[at(i)];
   }
   return true;
 }
@@ -116,7 +135,10 @@ void AnaCalPage::ApplyAnaReading() {
   }
   if (refusal) {
     refuseValue(*refusal, "Value Out of Range");
+  } else if (!readBackWords(p, p)) {
+    showFailure("The meter's word for this point could not be read.\r\nNothing was written. Enter the reading again.");
   } else {
+    hideFailure();
     const std::string name = AnaCalCorrectionName(p);
     const AnaCalClamp clamped = ClampCalWord(AnaCalCorrectedWord(p, *r, anaCal_.MeterCalWord[at(p)], c), name);
     if (!clamped.notice.empty()) {
@@ -126,7 +148,7 @@ void AnaCalPage::ApplyAnaReading() {
     {
       Transfer transfer(*this);
       anaCal_.WriteCalWord(p, h, "");
-      anaCal_.MeterCalWord[at(p)] = clamped.value;
+      anaCal_.RecordWrittenWord(p, clamped.value);
       anaCal_.SetOutputForPoint(p, "");
     }
     lblPrevious(p).setCaption(txtLast(p).Text());
@@ -161,13 +183,26 @@ void AnaCalPage::txtLast_KeyPress(int index, int& keyAscii) {
   LastWordText = w;
   Transfer transfer(*this);
   anaCal_.WriteCalWord(index, w, "Z");
-  anaCal_.MeterCalWord[at(index)] = AnaCal::HexWordToSingle(w);
+  anaCal_.RecordWrittenWord(index, AnaCal::HexWordToSingle(w));
   anaCal_.SetOutputForPoint(index, "");
 }
 
 void AnaCalPage::cmdAnaCal_Click(int index) {
   if (transferring()) return;
-  if (index == kAccept) anaCal_.UpdateInitImageFromCal();
+  if (index == kAccept) {
+    // Only words the meter was shown to hold are folded into the start image.
+    bool read = readBackWords(0, 3);
+    if (anaCal_.BipolarRowsShown) {
+      read = read && readBackWords(4, 5);
+    } else if (anaCal_.DualDacRowsShown) {
+      read = read && readBackWords(6, 9);
+    }
+    if (!read) {
+      showFailure(std::string(kWordsUnread) + "Nothing was stored. Click \"Accept\" to try again.");
+      return;
+    }
+    anaCal_.UpdateInitImageFromCal();
+  }
   optDAC(anaCal_.SelectedDacType).setValue(false);
   optDAC(anaCal_.SelectedDacType).setValue(true);
 }

@@ -209,6 +209,21 @@ TEST_F(AnaCalLayoutTest, WordsSavedByTheWordEditorReachTheRows) {
   // The next correction starts from the word the editor wrote.
   TypeReading("1.0");
   EXPECT_EQ(meter.Word(0x3C), 0x0049 - 6);
+
+  // A save gets no reply. In a run opened from the meter's words, the meter drops out as the editor saves: the next
+  // correction reads the word first and starts from the one the meter holds.
+  StartStep(ReCalibrateButton);
+  meter.DropsOutAt = [](std::string_view command) { return command.starts_with("W23D"); };
+  ASSERT_TRUE(main.cmdNVMWord(AnaCalPage::NVMWordIndex).UserClick());
+  retype(editor.txtNVMWord(0), "3D");
+  ASSERT_TRUE(editor.optNVMLen(1).UserClick());
+  ASSERT_TRUE(main.cmdNVMWord(NvmWordEditor::ReadIndex).UserClick());
+  retype(editor.txtNVMWord(1), "12340050");
+  ASSERT_TRUE(main.cmdNVMWord(NvmWordEditor::SaveIndex).UserClick());
+  ASSERT_TRUE(main.cmdNVMWord(NvmWordEditor::BackIndex).UserClick());
+  platform.RunFor(meter.DropOutMs);
+  TypeReading("1.0");
+  EXPECT_EQ(meter.Word(0x3C), 0x0043 - 6);
 }
 
 }  // namespace

@@ -172,6 +172,18 @@ TEST_F(AnaCalPageTest, AGainBeyondTheWordIsClampedWithTheOverflowNotice) {
   EXPECT_EQ(meter.Word(0x3D), 0xFFFF);
 }
 
+// The word a gain correction writes is rounded; the next correction scales the value it was rounded from, also once
+// the word has been read back from the meter: FAE7, where the rounded FAEE would give FAE8.
+TEST_F(AnaCalPageTest, ACorrectionAgainStartsFromTheWordBeforeItWasRounded) {
+  OpenTabEmulated(DpmIdentity);
+  ConfirmPrompts();
+  StartStep(InitNvmemButton);
+  StartStep(AnaCalPage::PointToButton(1));
+  TypeReading("10100");
+  TypeReading("10001");
+  EXPECT_EQ(WordWrites(0x3D), (std::vector<std::string>{"W13DFAEE", "W13DFAE7"}));
+}
+
 TEST_F(AnaCalPageTest, AWordTypedInARowIsWrittenWithZAndTheReadingForcedAgain) {
   OpenTabEmulated(DpmIdentity);
   ConfirmPrompts();
@@ -198,10 +210,14 @@ TEST_F(AnaCalPageTest, ClicksInsideATransferAreIgnored) {
   OpenTabEmulated(DpmIdentity);
   ConfirmPrompts();
   StartStep(InitNvmemButton);
-  // Inside the correction's restart wait: the next point, another point button, Accept, Done, a second reading, a
-  // tab and "*". The buttons are greyed: none of them could act.
-  platform.After(500, [this] {
+  // Point 1, which has a point above it and one below.
+  ASSERT_TRUE(page.cmdDown->UserClick());
+  ASSERT_TRUE(page.cmdUp->Enabled());
+  // Inside the correction's restart wait: the points either side, another point button, Accept, Done, a second
+  // reading, a word typed in a row, a tab and "*". The buttons are greyed and the boxes locked: none of them acts.
+  platform.After(1500, [this] {
     EXPECT_FALSE(main.cmdNVMWord(AnaCalPage::NVMWordIndex).UserClick());
+    EXPECT_FALSE(page.cmdUp->UserClick());
     EXPECT_FALSE(page.cmdDown->UserClick());
     EXPECT_FALSE(page.optDAC(0).UserClick());
     EXPECT_FALSE(main.cmdCalib(AnaCalPage::PointToButton(3)).UserClick());
@@ -209,13 +225,23 @@ TEST_F(AnaCalPageTest, ClicksInsideATransferAreIgnored) {
     EXPECT_FALSE(page.cmdAnaCal(1).UserClick());
     page.txtRead->UserTypeText("5");
     page.txtRead->UserType(forms::TextBox::KeyEnter);
+    EXPECT_EQ(page.txtRead->Text(), "10100");
+    page.txtLast(2).UserClick();
+    page.txtLast(2).setSelection(0, 4);
+    page.txtLast(2).UserTypeText("7");
+    page.txtLast(2).UserType(forms::TextBox::KeyEnter);
+    EXPECT_EQ(page.txtLast(2).Text(), "01E0");
     main.tabCalib.UserSelectTab(0);
   });
-  TypeReading("1.0");
-  EXPECT_EQ(page.CurrentPoint, 0);
-  EXPECT_EQ(main.CurrentButton, AnaCalPage::PointToButton(0));
-  ASSERT_FALSE(WordWrites(0x3C).empty());
-  EXPECT_EQ(WordWrites(0x3C).back(), "W13C0042");
+  TypeReading("10100");
+  EXPECT_EQ(page.CurrentPoint, 1);
+  EXPECT_EQ(main.CurrentButton, AnaCalPage::PointToButton(1));
+  ASSERT_FALSE(WordWrites(0x3D).empty());
+  EXPECT_EQ(WordWrites(0x3D).back(), "W13DFAEE");
+  EXPECT_TRUE(WordWrites(0x3E).empty());
+  // The reading applied stands as the last one, not what was typed meanwhile.
+  EXPECT_EQ(page.lblLastRead->Caption(), "10100");
+  EXPECT_EQ(page.txtRead->Text(), "");
   EXPECT_EQ(main.tabCalib.Tab(), 5);
   EXPECT_TRUE(page.optDAC(2).Value());
   EXPECT_TRUE(page.optDAC(0).ReachableByUser());
@@ -223,16 +249,29 @@ TEST_F(AnaCalPageTest, ClicksInsideATransferAreIgnored) {
   EXPECT_TRUE(main.cmdSetup.Enabled());
   EXPECT_TRUE(main.cmdNVMWord(AnaCalPage::NVMWordIndex).Enabled());
   // Offered again as before the transfer.
+  EXPECT_TRUE(page.cmdUp->Enabled());
   EXPECT_TRUE(page.cmdDown->Enabled());
-  EXPECT_FALSE(page.cmdUp->Enabled());
   EXPECT_TRUE(main.cmdCalib(AnaCalPage::PointToButton(3)).Enabled());
   EXPECT_TRUE(page.cmdAnaCal(0).Enabled());
   EXPECT_TRUE(page.cmdAnaCal(1).Enabled());
+  EXPECT_FALSE(page.txtRead->Locked());
+  EXPECT_FALSE(page.txtLast(2).Locked());
 
   // Nor does the editor open while a write sequence is still pending.
   program.meter().WriteSequence([this] { main.cmdNVMWord(AnaCalPage::NVMWordIndex).UserClick(); });
   EXPECT_TRUE(main.fraCalib(AnaCalPage::CalibPage).Visible());
   EXPECT_TRUE(main.ProcButtonsEnabled);
+
+  // Verify Mode: the "Set Meter To" box is locked while an output mode is written.
+  ASSERT_TRUE(page.optCalVfy(1).UserClick());
+  platform.After(1500, [this] {
+    page.txtMeterVal->UserTypeText("5");
+    page.txtMeterVal->UserType(forms::TextBox::KeyEnter);
+  });
+  ASSERT_TRUE(page.optAnaMode(1).UserClick());
+  EXPECT_EQ(page.txtMeterVal->Text(), "");
+  EXPECT_FALSE(page.txtMeterVal->Locked());
+  EXPECT_EQ(meter.Word(0x14), 0x0001);
 }
 
 TEST_F(AnaCalPageTest, AFailedReCalibrateReadOpensNoRun) {
@@ -268,6 +307,83 @@ TEST_F(AnaCalPageTest, AFailedReCalibrateReadOpensNoRun) {
   EXPECT_EQ(page.CurrentPoint, 0);
 }
 
+// A write gets no reply. The meter drops out as the voltage offset's correction is written and stays silent through
+// the next reading and an Accept: the word is read before a correction computes from it or Accept folds it, and
+// nothing is written or folded while it cannot be read.
+TEST_F(AnaCalPageTest, AWordTheMeterMayNotHaveTakenIsReadBeforeItIsUsed) {
+  OpenTabEmulated(DpmIdentity);
+  ConfirmPrompts();
+  StartStep(InitNvmemButton);
+  const std::string image = program.tables().CalibWords.BuildAnaCalImage(1);
+  meter.DropsOutAt = [](std::string_view command) { return command.starts_with("W13C"); };
+  meter.DropOutMs = 10000;
+  TypeReading("1.0");
+  EXPECT_EQ(meter.Word(0x3C), 0x0048);
+  TypeReading("1.0");
+  EXPECT_EQ(WordWrites(0x3C), std::vector<std::string>{"W13C0042"});
+  EXPECT_EQ(page.lblAnaStatus->Caption(),
+            "The meter's word for this point could not be read.\r\nNothing was written. Enter the reading again.");
+  EXPECT_GT(page.lblAnaStatus->Left(), 0);
+  EXPECT_FALSE(page.lblEnter->Visible());  // the failure stands in its place
+  EXPECT_EQ(page.txtRead->Text(), "");
+  ASSERT_TRUE(page.cmdAnaCal(0).UserClick());
+  EXPECT_EQ(page.lblAnaStatus->Caption(),
+            "The meter's analog-output words could not be read.\r\nNothing was stored. Click \"Accept\" to try again.");
+  EXPECT_EQ(program.tables().CalibWords.BuildAnaCalImage(1), image);
+  EXPECT_TRUE(page.AnaSessionActive);
+
+  // The meter back, Accept folds the word it holds: the start word itself.
+  platform.RunFor(meter.DropOutMs);
+  ASSERT_TRUE(meter.BackFromDropOut(platform.Now()));
+  ASSERT_TRUE(page.cmdAnaCal(0).UserClick());
+  EXPECT_EQ(program.tables().CalibWords.BuildAnaCalImage(1), image);
+  EXPECT_FALSE(page.AnaSessionActive);
+  EXPECT_LT(page.lblAnaStatus->Left(), 0);
+}
+
+// Each way the page writes the voltage offset, in a run opened from the meter's words, while the meter is silent:
+// the next correction reads the word back and starts from the one the meter holds, 0038 (the start image has 0048).
+enum class LostWrite { InitNvmem, Correction, TypedWord };
+
+class AnaCalLostWriteTest : public AnaCalPageTest, public ::testing::WithParamInterface<LostWrite> {};
+
+TEST_P(AnaCalLostWriteTest, TheNextCorrectionStartsFromTheMeter) {
+  meter.SetWordsHex(0x3F, "FA1001D0FD600038");
+  OpenTabEmulated(DpmIdentity);
+  ConfirmPrompts();
+  StartStep(ReCalibrateButton);
+  meter.Silent = true;
+  switch (GetParam()) {
+    case LostWrite::InitNvmem:
+      StartStep(InitNvmemButton);
+      break;
+    case LostWrite::Correction:
+      TypeReading("1.0");
+      break;
+    case LostWrite::TypedWord:
+      page.txtLast(0).setSelection(0, 4);
+      ASSERT_TRUE(page.txtLast(0).UserTypeText("50"));
+      ASSERT_TRUE(page.txtLast(0).UserType(forms::TextBox::KeyEnter));
+      break;
+  }
+  meter.Silent = false;
+  ASSERT_EQ(page.CurrentPoint, 0);
+  TypeReading("1.0");
+  EXPECT_EQ(meter.Word(0x3C), 0x0032);
+  EXPECT_EQ(page.lblPrevious(0).Caption(), "0038");
+  EXPECT_EQ(page.txtLast(0).Text(), "0032");
+}
+
+constexpr const char* kLostWriteNames[] = {"InitNvmem", "Correction", "TypedWord"};
+void PrintTo(LostWrite w, std::ostream* os) { *os << kLostWriteNames[static_cast<int>(w)]; }
+std::string LostWriteName(const ::testing::TestParamInfo<LostWrite>& info) {
+  return kLostWriteNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, AnaCalLostWriteTest,
+                         ::testing::Values(LostWrite::InitNvmem, LostWrite::Correction, LostWrite::TypedWord),
+                         LostWriteName);
+
 TEST_F(AnaCalPageTest, ZeroInitFileResetsOnlyTheStartImage) {
   OpenTabEmulated(DpmIdentity);
   ana.StoreInitImage("0001000200030004000500060007000800090010");
@@ -300,8 +416,11 @@ TEST_F(AnaCalPageTest, ACounterWithTwoDacsPromptsPerConnectorAndVerifies) {
   const auto before = meter.Commands().size();
   TypeReading("1.0");
   EXPECT_EQ(meter.Word(0xBC), 0x0042);
-  ASSERT_GT(meter.Commands().size(), before);
-  EXPECT_EQ(meter.Commands()[before], "W1BC0042");  // a counter's words go without "Z"
+  // The word Init NVMEM wrote is read back before the correction computes from it; a counter's transfers go without
+  // "Z".
+  ASSERT_GT(meter.Commands().size(), before + 1);
+  EXPECT_EQ(meter.Commands()[before], "X1BC");
+  EXPECT_EQ(meter.Commands()[before + 1], "W1BC0042");
 
   StartStep(AnaCalPage::PointToButton(9));
   EXPECT_EQ(meter.WordsHex(0x11, 3), "0186A0000000");

@@ -4,6 +4,7 @@
 #include "tests/memtools/NvmPageFixture.h"
 #include "tests/program/LeavingPageSweep.h"
 #include "tests/program/OutputPanelSweep.h"
+#include "tests/program/UnconfirmedWordTable.h"
 
 namespace tarvix {
 namespace {
@@ -32,6 +33,43 @@ class AnalogOutputRun : public SweepBench<AnaCalPageFixture> {
     EnterIfOffered(*page.txtRead, "10100");
   }
 };
+
+// The meter drops out as a correction writes the voltage offset of a run Init NVMEM opened, and is back after the
+// correction has ended: no reply tells the page. The operator then enters another reading at the point, or accepts
+// the run.
+class AnalogOutputDropOut : public SweepBench<AnaCalPageFixture, TwiceRunPage> {
+ public:
+  enum class Then { AnotherReading, Accept };
+  explicit AnalogOutputDropOut(Then then) : then_(then) {}
+  void Start() override {
+    OpenTabEmulated(DpmIdentity);
+    ConfirmPrompts();
+  }
+  void RunWithDropOut(const std::function<void()>& runAgain) override {
+    StartStep(InitNvmemButton);
+    meter.DropsOutAt = WriteOfWordAt(0x3C);
+    meter.DropOutMs = 10000;
+    TypeReading("1.0");
+    platform.RunFor(meter.DropOutMs);
+    if (then_ == Then::Accept) {
+      ASSERT_TRUE(page.cmdAnaCal(0).UserClick());
+    }
+    runAgain();
+  }
+  // Where no run is open, one opened from the meter's words; a reading at the voltage offset, accepted.
+  void Run() override {
+    if (!page.AnaSessionActive) StartStep(ReCalibrateButton);
+    TypeReading("1.0");
+    page.cmdAnaCal(0).UserClick();
+  }
+
+ private:
+  Then then_;
+};
+
+UnconfirmedWordCase AnalogOutputDropOutCase(const char* name, AnalogOutputDropOut::Then then) {
+  return {name, [then] { return std::make_unique<AnalogOutputDropOut>(then); }};
+}
 
 // The DC board's memory page: read, one word edited and saved.
 class NvmPageRun : public SweepBench<NvmPageFixture> {
@@ -100,6 +138,12 @@ INSTANTIATE_TEST_SUITE_P(WordEditor, LeavingPageSweep,
                          ::testing::ValuesIn(LeavingCasesOf<WordEditorRun>("WordEditor")), LeavingCaseName);
 INSTANTIATE_TEST_SUITE_P(MeterType, LeavingPageSweep, ::testing::ValuesIn(LeavingCasesOf<MeterTypeRun>("MeterType")),
                          LeavingCaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    AnalogOutput, UnconfirmedWordTable,
+    ::testing::Values(AnalogOutputDropOutCase("AnalogPointThenReading", AnalogOutputDropOut::Then::AnotherReading),
+                      AnalogOutputDropOutCase("AnalogPointThenAccept", AnalogOutputDropOut::Then::Accept)),
+    UnconfirmedWordCaseName);
 
 // The analog-output tab's procedure buttons are its own page's points: it is left by a tab or Setup.
 INSTANTIATE_TEST_SUITE_P(AnalogOutput, LeavingWithOutputUnknown,
