@@ -67,10 +67,6 @@ class AnalogOutputDropOut : public SweepBench<AnaCalPageFixture, TwiceRunPage> {
   Then then_;
 };
 
-UnconfirmedWordCase AnalogOutputDropOutCase(const char* name, AnalogOutputDropOut::Then then) {
-  return {name, [then] { return std::make_unique<AnalogOutputDropOut>(then); }};
-}
-
 // The DC board's memory page: read, one word edited and saved.
 class NvmPageRun : public SweepBench<NvmPageFixture> {
  public:
@@ -139,11 +135,12 @@ INSTANTIATE_TEST_SUITE_P(WordEditor, LeavingPageSweep,
 INSTANTIATE_TEST_SUITE_P(MeterType, LeavingPageSweep, ::testing::ValuesIn(LeavingCasesOf<MeterTypeRun>("MeterType")),
                          LeavingCaseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    AnalogOutput, UnconfirmedWordTable,
-    ::testing::Values(AnalogOutputDropOutCase("AnalogPointThenReading", AnalogOutputDropOut::Then::AnotherReading),
-                      AnalogOutputDropOutCase("AnalogPointThenAccept", AnalogOutputDropOut::Then::Accept)),
-    UnconfirmedWordCaseName);
+using AnalogThen = AnalogOutputDropOut::Then;
+constexpr auto AnalogRow = UnconfirmedWordCaseOf<AnalogOutputDropOut, AnalogThen>;
+INSTANTIATE_TEST_SUITE_P(AnalogOutput, UnconfirmedWordTable,
+                         ::testing::Values(AnalogRow("AnalogPointThenReading", AnalogThen::AnotherReading),
+                                           AnalogRow("AnalogPointThenAccept", AnalogThen::Accept)),
+                         UnconfirmedWordCaseName);
 
 // The analog-output tab's procedure buttons are its own page's points: it is left by a tab or Setup.
 INSTANTIATE_TEST_SUITE_P(AnalogOutput, LeavingWithOutputUnknown,

@@ -86,10 +86,6 @@ class RatioDropOut : public SweepBench<RatioPageFixture, TwiceRunPage> {
   Then then_;
 };
 
-UnconfirmedWordCase RatioDropOutCase(const char* name, RatioDropOut::At at, RatioDropOut::Then then) {
-  return {name, [at, then] { return std::make_unique<RatioDropOut>(at, then); }};
-}
-
 // The RTD current source of a Temp board (a DC board with range code 40): one press, Done once it is offered.
 class RtdRun : public SweepBench<PageFixture> {
  public:
@@ -151,10 +147,6 @@ class RtdDropOut : public SweepBench<PageFixture, TwiceRunPage> {
   static constexpr std::uint16_t kTempRange = 0x0040;  // a DC board with this range is a Temp board
   int droppedWord_;
 };
-
-UnconfirmedWordCase RtdDropOutCase(const char* name, int droppedWord) {
-  return {name, [droppedWord] { return std::make_unique<RtdDropOut>(droppedWord); }};
-}
 
 // The quasi-diode gain step of a TC board, stopped once its live display has shown a reading for a while.
 class QuasiDiodeRun : public SweepBench<PageFixture> {
@@ -230,17 +222,14 @@ class QuasiDiodeDropOut : public SweepBench<PageFixture, TwiceRunPage> {
   Then then_;
 };
 
-UnconfirmedWordCase QuasiDiodeDropOutCase(const char* name, int stepCode, bool taken, QuasiDiodeDropOut::Then then) {
-  return {name, [stepCode, taken, then] { return std::make_unique<QuasiDiodeDropOut>(stepCode, taken, then); }};
-}
-
 INSTANTIATE_TEST_SUITE_P(Ratio, OutputPanelSweepTest, ::testing::ValuesIn(SweepCasesOf<RatioRun>("Ratio")),
                          SweepCaseName);
 INSTANTIATE_TEST_SUITE_P(Rtd, OutputPanelSweepTest, ::testing::ValuesIn(SweepCasesOf<RtdRun>("Rtd")), SweepCaseName);
-INSTANTIATE_TEST_SUITE_P(Rtd, UnconfirmedWordTable,
-                         ::testing::Values(RtdDropOutCase("RtdFirstPress", RtdDropOut::StartWords),
-                                           RtdDropOutCase("RtdCalIsrc", RtdCurrentSourcePage::CalIsrcAddress)),
-                         UnconfirmedWordCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Rtd, UnconfirmedWordTable,
+    ::testing::Values(UnconfirmedWordCaseOf<RtdDropOut>("RtdFirstPress", RtdDropOut::StartWords),
+                      UnconfirmedWordCaseOf<RtdDropOut>("RtdCalIsrc", RtdCurrentSourcePage::CalIsrcAddress)),
+    UnconfirmedWordCaseName);
 INSTANTIATE_TEST_SUITE_P(QuasiDiode, OutputPanelSweepTest,
                          ::testing::ValuesIn(SweepCasesOf<QuasiDiodeRun>("QuasiDiode")), SweepCaseName);
 
@@ -249,27 +238,29 @@ INSTANTIATE_TEST_SUITE_P(QuasiDiode, LeavingPageSweep, ::testing::ValuesIn(Leavi
 constexpr int kGainStep = QuasiDiodePage::GainStepCode;
 constexpr int kOffsetStep = QuasiDiodePage::OffsetStepCode;
 using QDThen = QuasiDiodeDropOut::Then;
+constexpr auto QDRow = UnconfirmedWordCaseOf<QuasiDiodeDropOut, int, bool, QDThen>;
 INSTANTIATE_TEST_SUITE_P(
     QuasiDiode, UnconfirmedWordTable,
-    ::testing::Values(QuasiDiodeDropOutCase("QuasiDiodeGainThenCancel", kGainStep, false, QDThen::Cancel),
-                      QuasiDiodeDropOutCase("QuasiDiodeGainThenAccept", kGainStep, false, QDThen::Accept),
-                      QuasiDiodeDropOutCase("QuasiDiodeGainThenGain", kGainStep, false, QDThen::StepAgain),
-                      QuasiDiodeDropOutCase("QuasiDiodeGainTakenThenGain", kGainStep, true, QDThen::StepAgain),
-                      QuasiDiodeDropOutCase("QuasiDiodeOffsetThenCancel", kOffsetStep, false, QDThen::Cancel),
-                      QuasiDiodeDropOutCase("QuasiDiodeOffsetThenOffset", kOffsetStep, false, QDThen::StepAgain),
-                      QuasiDiodeDropOutCase("QuasiDiodeOffsetTakenThenOffset", kOffsetStep, true, QDThen::StepAgain)),
+    ::testing::Values(QDRow("QuasiDiodeGainThenCancel", kGainStep, false, QDThen::Cancel),
+                      QDRow("QuasiDiodeGainThenAccept", kGainStep, false, QDThen::Accept),
+                      QDRow("QuasiDiodeGainThenGain", kGainStep, false, QDThen::StepAgain),
+                      QDRow("QuasiDiodeGainTakenThenGain", kGainStep, true, QDThen::StepAgain),
+                      QDRow("QuasiDiodeOffsetThenCancel", kOffsetStep, false, QDThen::Cancel),
+                      QDRow("QuasiDiodeOffsetThenOffset", kOffsetStep, false, QDThen::StepAgain),
+                      QDRow("QuasiDiodeOffsetTakenThenOffset", kOffsetStep, true, QDThen::StepAgain)),
     UnconfirmedWordCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Ratio, LeavingWithOutputUnknown,
                          ::testing::ValuesIn(OutputUnknownCasesOf<RatioRun>("RatioRed", &RatioRun::EndTrialInRed)),
                          OutputUnknownCaseName);
+constexpr auto RatioRow = UnconfirmedWordCaseOf<RatioDropOut, RatioDropOut::At, RatioDropOut::Then>;
 INSTANTIATE_TEST_SUITE_P(
     Ratio, UnconfirmedWordTable,
     ::testing::Values(
-        RatioDropOutCase("RatioTrialThenCancel", RatioDropOut::At::RangeCode, RatioDropOut::Then::Cancel),
-        RatioDropOutCase("RatioTrialThenStart", RatioDropOut::At::RangeCode, RatioDropOut::Then::Start),
-        RatioDropOutCase("RatioSelectThenCancel", RatioDropOut::At::Select, RatioDropOut::Then::Cancel),
-        RatioDropOutCase("RatioSelectThenStart", RatioDropOut::At::Select, RatioDropOut::Then::Start)),
+        RatioRow("RatioTrialThenCancel", RatioDropOut::At::RangeCode, RatioDropOut::Then::Cancel),
+        RatioRow("RatioTrialThenStart", RatioDropOut::At::RangeCode, RatioDropOut::Then::Start),
+        RatioRow("RatioSelectThenCancel", RatioDropOut::At::Select, RatioDropOut::Then::Cancel),
+        RatioRow("RatioSelectThenStart", RatioDropOut::At::Select, RatioDropOut::Then::Start)),
     UnconfirmedWordCaseName);
 // The page applies its simulated resistor when it opens and leaves it on, the window offered.
 INSTANTIATE_TEST_SUITE_P(Rtd, LeavingWithOutputUnknown,

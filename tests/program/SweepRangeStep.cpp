@@ -50,9 +50,9 @@ INSTANTIATE_TEST_SUITE_P(RangeStep, LeavingWithOutputUnknown, ::testing::ValuesI
                          OutputUnknownCaseName);
 
 // DC "200 mV" on a meter that reads 200 counts further from zero than the ratio arithmetic assumes: each trial's
-// word is a little off and the next one corrects it. The meter drops out as the first trial writes its word, for longer than a reading is waited for; the trial
-// ends with no reading. The meter back, the operator ends the series with Reset, or accepts the row (the step stays
-// on its page for another pass), or asks for another trial.
+// word is a little off and the next one corrects it. The meter drops out as the first trial writes its word, for
+// longer than a reading is waited for; the trial ends with no reading. The meter back, the operator ends the series
+// with Reset, or accepts the row (the step stays on its page for another pass), or asks for another trial.
 class RangeStepDropOut : public SweepBench<RangePageFixture, TwiceRunPage> {
  public:
   enum class Then { Reset, Accept, Repeat };
@@ -90,14 +90,12 @@ class RangeStepDropOut : public SweepBench<RangePageFixture, TwiceRunPage> {
   Then then_;
 };
 
-UnconfirmedWordCase RangeDropOutCase(const char* name, RangeStepDropOut::Then then) {
-  return {name, [then] { return std::make_unique<RangeStepDropOut>(then); }};
-}
-
+using RangeThen = RangeStepDropOut::Then;
+constexpr auto RangeRow = UnconfirmedWordCaseOf<RangeStepDropOut, RangeThen>;
 INSTANTIATE_TEST_SUITE_P(RangeStep, UnconfirmedWordTable,
-                         ::testing::Values(RangeDropOutCase("RangeTrialThenReset", RangeStepDropOut::Then::Reset),
-                                           RangeDropOutCase("RangeTrialThenAccept", RangeStepDropOut::Then::Accept),
-                                           RangeDropOutCase("RangeTrialThenRepeat", RangeStepDropOut::Then::Repeat)),
+                         ::testing::Values(RangeRow("RangeTrialThenReset", RangeThen::Reset),
+                                           RangeRow("RangeTrialThenAccept", RangeThen::Accept),
+                                           RangeRow("RangeTrialThenRepeat", RangeThen::Repeat)),
                          UnconfirmedWordCaseName);
 
 }  // namespace

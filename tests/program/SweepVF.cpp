@@ -75,14 +75,11 @@ class VFDropOut : public SweepBench<VFPageFixture, TwiceRunPage> {
   At at_;
 };
 
-UnconfirmedWordCase VFDropOutCase(const char* name, VFDropOut::At at) {
-  return {name, [at] { return std::make_unique<VFDropOut>(at); }};
-}
-
-INSTANTIATE_TEST_SUITE_P(VF, UnconfirmedWordTable,
-                         ::testing::Values(VFDropOutCase("VFReadyThenReady", VFDropOut::At::ReadyCorrection),
-                                           VFDropOutCase("VFRepeatThenReady", VFDropOut::At::RepeatCorrection)),
-                         UnconfirmedWordCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    VF, UnconfirmedWordTable,
+    ::testing::Values(UnconfirmedWordCaseOf<VFDropOut>("VFReadyThenReady", VFDropOut::At::ReadyCorrection),
+                      UnconfirmedWordCaseOf<VFDropOut>("VFRepeatThenReady", VFDropOut::At::RepeatCorrection)),
+    UnconfirmedWordCaseName);
 
 }  // namespace
 }  // namespace tarvix

@@ -36,9 +36,10 @@ struct UnconfirmedWordCase {
   std::function<std::unique_ptr<TwiceRunPage>()> make;
 };
 
-template <typename T>
-UnconfirmedWordCase UnconfirmedWordCaseOf(const char* page) {
-  return {page, [] { return std::make_unique<T>(); }};
+// A row whose page is made as T(args...).
+template <typename T, typename... Args>
+UnconfirmedWordCase UnconfirmedWordCaseOf(const char* page, Args... args) {
+  return {page, [args...] { return std::make_unique<T>(args...); }};
 }
 
 // The meter drops out at the first write of a run of words whose highest address is `address`.
