@@ -10,13 +10,17 @@ namespace {
 class WordPagesTest : public ProgramWindowFixture {
  protected:
   void Click(forms::Control& control) { QTest::mouseClick(widget(control), Qt::LeftButton); }
+  // The RTD current source of a Temp board, opened by its procedure button.
+  RtdCurrentSourcePage& OpenRtdCurrentSource() {
+    program.meter().Simulator.SimulatedNvm[0x10] = 0x0040;  // a Temp board
+    ConnectSimulated(0x0001);
+    Click(main.cmdCalib(4));  // "RTD Current"
+    return program.rtdCurrentSource();
+  }
 };
 
 TEST_F(WordPagesTest, RtdCurrentSource) {
-  RtdCurrentSourcePage& page = program.rtdCurrentSource();
-  program.meter().Simulator.SimulatedNvm[0x10] = 0x0040;  // a Temp board
-  ConnectSimulated(0x0001);
-  Click(main.cmdCalib(4));  // "RTD Current"
+  RtdCurrentSourcePage& page = OpenRtdCurrentSource();
   ASSERT_TRUE(main.fraCalib(RtdCurrentSourcePage::CalibPage).Visible());
   EXPECT_TRUE(widget(page.cmdISCalib)->hasFocus());
   Save("rtd-current-ready.png");
@@ -43,10 +47,7 @@ TEST_F(WordPagesTest, RtdCurrentSource) {
 // the box's LostFocus applies the reading and waits for the calibrator's confirmation, in real time. The window
 // system's release comes inside that wait; the reading is applied first, then the click leaves the page.
 TEST_F(WordPagesTest, RtdCurrentSourceDesiredTypedThenAProcedureButtonClicked) {
-  RtdCurrentSourcePage& page = program.rtdCurrentSource();
-  program.meter().Simulator.SimulatedNvm[0x10] = 0x0040;  // a Temp board
-  ConnectSimulated(0x0001);
-  Click(main.cmdCalib(4));  // "RTD Current"
+  RtdCurrentSourcePage& page = OpenRtdCurrentSource();
   ASSERT_TRUE(main.fraCalib(RtdCurrentSourcePage::CalibPage).Visible());
   QWidget* window = binder().Window();
   window->activateWindow();
