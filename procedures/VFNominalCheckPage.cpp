@@ -1,6 +1,8 @@
 #include "procedures/VFNominalCheckPage.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "links/RangeMeasurement.h"
 #include "platform/Text.h"
@@ -14,6 +16,12 @@ namespace {
 
 constexpr const char* kRetained = "Gain and Offset Retained";
 constexpr const char* kWritten = "Nominal Gain and Offset written";
+constexpr const char* kNotConfirmed = "Nominal value not confirmed";
+
+constexpr std::string_view kReadFailedText =
+    "The meter's VF calibration values could not be read.\r\nNothing was written.";
+constexpr std::string_view kNotConfirmedText =
+    "The meter did not show every nominal value it was sent.\r\nThe rows say which.";
 
 constexpr forms::Twips kTitleTop = 300;
 constexpr forms::Twips kTitleHeight = 360;
@@ -71,12 +79,12 @@ void VFNominalCheckPage::NominalizeVFWords() {
   }
   main_.ShowCalibPage(CalibPage);
 
-  const int highest = FirstVFCalAddress + (RangeCount - 1) * 3;
-  const std::string words = meter_.ReadNvmWords(highest, VFCalWords, "");
+  const std::string words = readCalWords();
   if (words.empty()) {
     // Nothing to judge: no range is written merely because its value did not come back.
-    showFailure();
+    showFailure(kReadFailedText);
   } else {
+    std::vector<int> written;
     for (int i = 0; i < RangeCount; ++i) {
       const float gain = VFGainOf(VFCalWordOfRange(words, i));
       msgVFNom.setTextMatrix(i + 1, 1, text::FormatPattern(gain, "##.##"));
@@ -84,18 +92,36 @@ void VFNominalCheckPage::NominalizeVFWords() {
         msgVFNom.setTextMatrix(i + 1, 2, kRetained);
       } else {
         meter_.WriteNvmWords(FirstVFCalAddress + 3 * i, RangeMeasurement::NominalVFWords(i), "");
-        msgVFNom.setTextMatrix(i + 1, 2, kWritten);
+        written.push_back(i);
       }
     }
+    if (!written.empty()) confirmWritten(written);
   }
   main_.EnableProcButtons(true);
   cmdDone.setEnabled(true);
   cmdDone.SetFocus();
 }
 
-void VFNominalCheckPage::showFailure() {
-  const std::string text = "The meter's VF calibration values could not be read.\r\nNothing was written. Click \"" +
-                           StepCaption(NominalizeStepCode) + "\" to try again.";
+std::string VFNominalCheckPage::readCalWords() {
+  return meter_.ReadNvmWords(FirstVFCalAddress + (RangeCount - 1) * 3, VFCalWords, "");
+}
+
+// A write gets no reply: a range is reported written only once the meter shows its nominal value. One that does
+// not keeps its implausible gain in the meter, and the next check judges and writes it again.
+void VFNominalCheckPage::confirmWritten(const std::vector<int>& written) {
+  const std::string words = readCalWords();
+  bool allHeld = true;
+  for (const int i : written) {
+    const bool held = !words.empty() && VFCalWordOfRange(words, i) == RangeMeasurement::NominalVFWords(i);
+    msgVFNom.setTextMatrix(i + 1, 2, held ? kWritten : kNotConfirmed);
+    allHeld = allHeld && held;
+  }
+  if (!allHeld) showFailure(kNotConfirmedText);
+}
+
+void VFNominalCheckPage::showFailure(std::string_view reason) {
+  const std::string text =
+      std::string(reason) + " Click \"" + StepCaption(NominalizeStepCode) + "\" to try again.";
   ShowInstructionLine(lblNomInst, shpNomInst, text, forms::colours::Red, kFailureBand);
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "links/MeterLink.h"
 #include "mainwindow/frmTarvix.h"
 #include "platform/forms/CommandButton.h"
@@ -32,7 +36,9 @@ class VFNominalCheckPage {
 
  private:
   void layOutPage();
-  void showFailure();
+  std::string readCalWords();
+  void confirmWritten(const std::vector<int>& written);
+  void showFailure(std::string_view reason);
 
   frmTarvix& main_;
   MeterLink& meter_;

@@ -115,6 +115,54 @@ TEST_F(VFNominalCheckTest, AFailedReadWritesNothing) {
   EXPECT_EQ(nominal.lblNomInst.Left(), forms::ParkedLeft);
 }
 
+constexpr const char* kNotConfirmed = "Nominal value not confirmed";
+
+struct MissedWriteCase {
+  const char* name;
+  std::int64_t dropOutMs;
+  std::vector<Cells> rows;
+};
+
+void PrintTo(const MissedWriteCase& c, std::ostream* os) { *os << c.name; }
+
+class VFNominalMissedWriteTest : public VFNominalCheckTest, public ::testing::WithParamInterface<MissedWriteCase> {};
+
+// A write gets no reply: a range is reported written only when the meter shows its nominal value afterwards. The
+// meter misses the 4-20 mA write, for a moment or for longer than the read-back waits; the rows say which range is
+// not confirmed, and the next check writes it again.
+TEST_P(VFNominalMissedWriteTest, IsNotReportedAsWritten) {
+  const MissedWriteCase& c = GetParam();
+  ConnectEmulatedVF();
+  SetCalWord(0, "000000000000");
+  SetCalWord(1, "000000100000");
+  SetCalWord(2, "000000000000");
+  meter.DropOutMs = c.dropOutMs;
+  meter.DropsOutAt = [](std::string_view command) { return command.starts_with("W3C3"); };
+  StartStep(NominalizeButton);
+  EXPECT_EQ(Rows(), c.rows);
+  EXPECT_EQ(nominal.lblNomInst.Caption(),
+            "The meter did not show every nominal value it was sent.\r\nThe rows say which. Click \"Nominalize\" to "
+            "try again.");
+  EXPECT_EQ(nominal.shpNomInst.FillColor(), forms::colours::Red);
+  EXPECT_TRUE(nominal.cmdDone.HasFocus());
+
+  platform.RunFor(c.dropOutMs);
+  StartStep(NominalizeButton);
+  EXPECT_EQ(CalWordOf(0), kNominal[0]);
+  EXPECT_EQ(CalWordOf(2), kNominal[2]);
+  EXPECT_EQ(Rows()[0], (Cells{"4-20 mA", ".", kWritten}));
+  EXPECT_EQ(nominal.lblNomInst.Left(), forms::ParkedLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nominalize, VFNominalMissedWriteTest,
+    ::testing::Values(
+        MissedWriteCase{"ForAMoment", 1000,
+                        {{"4-20 mA", ".", kNotConfirmed}, {"0-1 mA", "1.", kRetained}, {"0-10 V", ".", kWritten}}},
+        MissedWriteCase{"PastTheReadBack", 40000,
+                        {{"4-20 mA", ".", kNotConfirmed}, {"0-1 mA", "1.", kRetained}, {"0-10 V", ".", kNotConfirmed}}}),
+    [](const ::testing::TestParamInfo<MissedWriteCase>& info) { return std::string(info.param.name); });
+
 // The check's read and writes wait for the meter's restarts; nothing may leave the page or start another procedure
 // inside them.
 TEST_F(VFNominalCheckTest, NothingActsInsideTheCheck) {
