@@ -214,24 +214,31 @@ void MeterLink::ResetMeterDefaults() {
 
 // The switch unit restarts like a panel meter, also while a counter is under calibration. Its restart wait runs
 // with the meter addressed again: a handler inside it (Quit setting the SCALE) talks to the meter, not to the switch.
-void MeterLink::writeSwitchUnitWords(const std::string& words) {
+void MeterLink::sendSwitchPosition(const std::string& mode, const std::string& words) {
   SetMeterAddress(std::string(SwitchUnit));
   CommandMeter("W", kSwitchUnitWordsAddress, static_cast<int>(words.size() / 4), words);
   SetMeterAddress(std::string(MeterUnit));
+  SwitchMode = mode;
+  switchState_ = SwitchState::Sent;
   waits_.Delay(kRestartMs);
 }
 
 void MeterLink::ResetSwitchUnit() {
   if (flags_.SimulationMode()) panel_.SetSwitchLabelVisible(true);
-  writeSwitchUnitWords(std::string(kSwitchUnitStart));
-  SwitchMode = 'V';
+  sendSwitchPosition("V", std::string(kSwitchUnitStart));
 }
 
 void MeterLink::SetSwitchMode(const std::string& mode) {
-  if (mode == SwitchMode) return;
-  SwitchMode = mode;
+  if (mode == SwitchMode && switchState_ != SwitchState::Unknown) return;
   const std::string position = "00000" + text::HexDigits(mode == "V" ? 0 : kSwitchAmpsPosition, 4);
-  writeSwitchUnitWords(position.substr(position.size() - 6) + "100000");
+  sendSwitchPosition(mode, position.substr(position.size() - 6) + "100000");
+}
+
+// A drop-out that took the switch's write with it shows as the meter's silence after it. Once the meter has
+// answered, the switch keeps its position in its memory through later drop-outs.
+void MeterLink::noteMeterAnswer(bool answered) {
+  if (switchState_ != SwitchState::Sent || (!answered && flags_.Cancelled())) return;
+  switchState_ = answered ? SwitchState::Confirmed : SwitchState::Unknown;
 }
 
 }  // namespace tarvix

@@ -63,7 +63,7 @@ class MeterLink {
   std::string MeterRevision;
   std::string MeterName;         // "DPM", "WtMtr" or "CTR", then " Xmtr" for a transmitter; "???" when unknown
   int ScaleValue = 0;            // SCALE last written into the scale words
-  std::string SwitchMode;        // "V" or "A": where the switch unit sends the calibrator's output
+  std::string SwitchMode;        // "V" or "A": the position last sent to the switch unit
 
   MeterSimulator Simulator;
 
@@ -135,7 +135,10 @@ class MeterLink {
                         int currentSCType);
   void ResetMeterDefaults();
   void ResetSwitchUnit();
-  void SetSwitchMode(const std::string& mode);
+  void SetSwitchMode(const std::string& mode);  // also sends the position again when the switch may not hold it
+  // False from the start until a position is sent, and again when the meter fails to answer before the line is seen
+  // to have carried the last one.
+  bool SwitchPositionKnown() const { return switchState_ != SwitchState::Unknown; }
 
  private:
   // A request the operator left writes nothing more; a write sequence it had begun is completed.
@@ -150,7 +153,14 @@ class MeterLink {
   bool waitFor(std::int32_t ms, bool endOnCancel, const std::function<bool()>& ready);
   // True when input waits on the meter's own port.
   bool waitForInput(std::int32_t ms, bool endOnCancel);
-  void writeSwitchUnitWords(const std::string& words);
+  void sendSwitchPosition(const std::string& mode, const std::string& words);
+  // The outcome of a request the meter answers: a switch position sent before it is confirmed by an answer, or
+  // becomes unknown when the meter gave no answer or one of the wrong form. A cancelled request shows nothing.
+  void noteMeterAnswer(bool answered);
+
+  // A write to the switch unit gets no reply; the meter answering on the same line after it is the sign it went out.
+  enum class SwitchState { Unknown, Sent, Confirmed };
+  SwitchState switchState_ = SwitchState::Unknown;
 
   Platform& platform_;
   Waits& waits_;

@@ -76,7 +76,10 @@ std::string MeterLink::QueryMeter(std::string_view letter, int address, int coun
   FlushMeterInput();
   CommandMeter(letter, address, count, suffix);
   waits_.Delay(kQueryPauseMs);
-  return ReceiveMeterReply();
+  const std::string reply = ReceiveMeterReply();
+  const std::size_t digitsPerUnit = letter == "G" ? 2 : 4;
+  noteMeterAnswer(count >= 1 && text::IsHex(reply, digitsPerUnit * static_cast<std::size_t>(count)));
+  return reply;
 }
 
 std::string MeterLink::ReadNvmWords(int address, int count, std::string_view suffix) {
@@ -158,7 +161,9 @@ void MeterLink::WriteMeterBytes(int address, const std::string& bytes) {
 std::string MeterLink::ReadMeterDisplay() {
   FlushMeterInput();
   SendMeterCommand("B1");
-  return text::Trim(ReceiveMeterReply());
+  const std::string reply = ReceiveMeterReply();
+  noteMeterAnswer(!reply.empty());
+  return text::Trim(reply);
 }
 
 std::string MeterLink::ReadMeterReading() {

@@ -141,6 +141,11 @@ void frmTarvix::lblSim_Click() {
 }
 
 void frmTarvix::ApplyCalibratorSignal(const std::string& setting) {
+  // The switch may have missed the position the page chose: it goes out again before the signal does.
+  MeterLink& meter = instruments_.meter;
+  if (tables_.Comms.UseOutputSwitch && !meter.SwitchPositionKnown() && !meter.SwitchMode.empty()) {
+    meter.SetSwitchMode(meter.SwitchMode);
+  }
   instruments_.calibrator.ApplyInputSignal(setting);
   if (setting.find("OHM") != std::string::npos) instruments_.calibrator.SetZComp(calcmd::FourWire);
 }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "platform/Text.h"
 #include "tests/links/MeterLinkFixture.h"
 
@@ -258,6 +263,93 @@ TEST_F(MeterIdentityTest, AWriteFromAHandlerInsideTheSwitchsRestartWaitGoesToThe
   EXPECT_EQ(meter.UnitAddress, "1");
   EXPECT_EQ(meter.IdentifiedMeterKind, 3);
 }
+
+// A write to the switch unit gets no reply: the meter answering a request after it is the sign that the line carried
+// it. A request left unanswered, or answered in the wrong form, before that sign leaves the position unknown, and the
+// next choice sends it again, the same position included. Once answered, the position stands through later silence;
+// a cancelled request is no sign either way.
+struct SwitchResendCase {
+  const char* name;
+  std::function<void(MeterLink& meter, testing::MeterEmulator& emulator, LinkFlags& flags)> steps;
+  std::vector<std::string> frames;
+};
+
+void PrintTo(const SwitchResendCase& c, std::ostream* os) { *os << c.name; }
+
+class SwitchResendTest : public MeterIdentityTest, public ::testing::WithParamInterface<SwitchResendCase> {};
+
+TEST_P(SwitchResendTest, APositionNotSeenToGoOutIsSentAgain) {
+  GetParam().steps(meter, emulator, flags);
+  EXPECT_EQ(sentFrames(), GetParam().frames);
+  EXPECT_EQ(meter.UnitAddress, "1");
+}
+
+constexpr const char* kSwitchAmps = "*2W305" "002B67100000\r";
+constexpr const char* kSwitchVolts = "*2W305" "000000100000\r";
+constexpr const char* kRangeRead = "*1X110Z\r";
+
+void readRangeWord(MeterLink& meter) { (void)meter.ReadNvmWords(0x10, 1, "Z"); }
+
+void readUnanswered(MeterLink& meter, testing::MeterEmulator& emulator) {
+  emulator.Silent = true;
+  readRangeWord(meter);
+  emulator.Silent = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, SwitchResendTest,
+    ::testing::Values(
+        SwitchResendCase{"ReadUnansweredThenAnsweredThenUnanswered",
+                         [](MeterLink& meter, testing::MeterEmulator& emulator, LinkFlags&) {
+                           meter.SetSwitchMode("A");
+                           readUnanswered(meter, emulator);
+                           meter.SetSwitchMode("A");
+                           readRangeWord(meter);
+                           readUnanswered(meter, emulator);
+                           meter.SetSwitchMode("A");
+                         },
+                         {kSwitchAmps, kRangeRead, kSwitchAmps, kRangeRead, kRangeRead}},
+        SwitchResendCase{"ReadAnsweredShort",
+                         [](MeterLink& meter, testing::MeterEmulator& emulator, LinkFlags&) {
+                           meter.SetSwitchMode("A");
+                           emulator.ScriptNextReply("00\r");
+                           readRangeWord(meter);
+                           meter.SetSwitchMode("A");
+                         },
+                         {kSwitchAmps, kRangeRead, kSwitchAmps}},
+        SwitchResendCase{"DisplayUnanswered",
+                         [](MeterLink& meter, testing::MeterEmulator& emulator, LinkFlags&) {
+                           meter.SetSwitchMode("V");
+                           emulator.Silent = true;
+                           (void)meter.ReadMeterDisplay();
+                           emulator.Silent = false;
+                           meter.SetSwitchMode("V");
+                         },
+                         {kSwitchVolts, "*1B1\r", kSwitchVolts}},
+        SwitchResendCase{"ResetThenByteReadUnanswered",
+                         [](MeterLink& meter, testing::MeterEmulator& emulator, LinkFlags&) {
+                           meter.ResetSwitchUnit();
+                           emulator.Silent = true;
+                           (void)meter.ReadMeterBytes(0x30, 1);
+                           emulator.Silent = false;
+                           meter.SetSwitchMode("V");
+                         },
+                         {"*2W605" "000000100000001000001000\r", "*1G130\r", kSwitchVolts}},
+        SwitchResendCase{"CancelledReadThenAnswered",
+                         [](MeterLink& meter, testing::MeterEmulator& emulator, LinkFlags& flags) {
+                           meter.SetSwitchMode("A");
+                           flags.CancelRequested = true;
+                           readRangeWord(meter);
+                           flags.CancelRequested = false;
+                           readRangeWord(meter);
+                           readUnanswered(meter, emulator);
+                           meter.SetSwitchMode("A");
+                           meter.SetSwitchMode("V");
+                           readUnanswered(meter, emulator);
+                           meter.SetSwitchMode("V");
+                         },
+                         {kSwitchAmps, kRangeRead, kRangeRead, kRangeRead, kSwitchVolts, kRangeRead, kSwitchVolts}}),
+    [](const ::testing::TestParamInfo<SwitchResendCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MeterIdentityTest, SimulatedSwitchShowsItsPositionOnTheOutputPanel) {
   simulate();

@@ -18,6 +18,7 @@ struct ProgramWithInstruments {
   Program program{platform};
   frmTarvix& main = program.MainWindow();
   MeterEmulator meter;
+  MeterEmulator switchUnit;  // the output switch: a second meter, unit 2 on the meter's line
   CalibratorEmulator calibrator;
 
   MemorySerialPort& meterPort() { return platform.Port(0); }
@@ -28,6 +29,8 @@ struct ProgramWithInstruments {
     for (int a = 0; a < 256; ++a) {
       meter.SetWord(a, static_cast<std::uint16_t>(program.meter().Simulator.SimulatedNvm[static_cast<std::size_t>(a)]));
     }
+    switchUnit.UnitAddress = '2';
+    meter.OtherUnit = &switchUnit;
     meter.AttachTo(meterPort());
     calibrator.AttachTo(calibratorPort());
   }
@@ -48,14 +51,14 @@ struct ProgramWithInstruments {
     ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
   }
 
-  // Connects to the wire-level instruments: calibrator on COM2 (none in manual mode), meter on COM1, no output
-  // switch; the meter on the given board word.
-  void ConnectEmulated(std::uint16_t boardWord, bool automatic = true) {
+  // Connects to the wire-level instruments: calibrator on COM2 (none in manual mode), meter on COM1, the output
+  // switch used or not; the meter on the given board word.
+  void ConnectEmulated(std::uint16_t boardWord, bool automatic = true, bool outputSwitch = false) {
     auto& comms = program.tables().Comms;
     comms.CalPort = automatic ? 2 : 0;
     comms.DpmPort = 1;
     comms.AutomaticMode = automatic;
-    comms.UseOutputSwitch = false;
+    comms.UseOutputSwitch = outputSwitch;
     main.cmdSetup_Click();
     meter.SetWord(0x15, boardWord);
     Connect();

@@ -123,7 +123,11 @@ MeterEmulator::Outcome MeterEmulator::handle(std::string_view frame, std::int64_
   frames_.push_back({unit, std::string(command), now});
   if (!dropOutEnd_ && DropsOutAt && DropsOutAt(command)) dropOutEnd_ = now + DropOutMs;
   const bool droppedOut = dropOutEnd_ && now < *dropOutEnd_;
-  if (unit != UnitAddress || Silent || droppedOut) return outcome;
+  if (unit != UnitAddress) {
+    if (OtherUnit && unit == OtherUnit->UnitAddress && !droppedOut) outcome.reply = OtherUnit->handle(frame, now).reply;
+    return outcome;
+  }
+  if (Silent || droppedOut) return outcome;
 
   if (command == "V6") {
     streaming_ = true;

@@ -44,7 +44,10 @@ class MeterEmulator : public SerialDevice {
   void Receive(std::string_view bytes, std::int64_t now) override;
 
   // How the meter behaves; set these before traffic starts.
-  char UnitAddress = '1';             // frames for other units are recorded but not answered
+  char UnitAddress = '1';             // frames for other units are recorded, and only OtherUnit answers them
+  // A second unit on the same line (the bench's output switch, unit 2): frames for its address reach it, and its
+  // replies the line, unless this meter's drop-out has cut the line. Its own drop-out cuts it alone.
+  MeterEmulator* OtherUnit = nullptr;
   std::int64_t ReplyDelayMs = 5;      // from the frame's carriage return to the first reply byte
   std::size_t ChunkSize = 0;          // a reply goes out in pieces of this many bytes (0: whole)
   std::int64_t ChunkPauseMs = 0;      // between the pieces
