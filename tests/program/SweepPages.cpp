@@ -35,38 +35,50 @@ class RatioRun : public SweepBench<PageFixture> {
   }
 };
 
-// The DC ratio page, the meter's bridge reading following the excitation and both ratio words. The meter drops out
-// at a word the page writes, for longer than a reading is waited for, and comes back: the range code a first offset
-// trial sends, or, after a good trial, the meter's first CALBGND written back by Select; either way the offset trial
-// then ends with no reading. The operator then cancels, or starts the trial again.
+// The DC ratio page, the meter's bridge reading following the excitation, both ratio words, word 47 and the SCALE.
+// The meter drops out at a word the page writes, for longer than a reading is waited for, and comes back: the range
+// code a first offset trial sends; after a good trial, the meter's first CALBGND written back by Select; or, as the
+// page opens, its set-up: word 47 (which takes the SCALE with it) or the SCALE. Either way the offset trial then ends
+// with no reading. The operator then cancels, or starts the trial again.
 class RatioDropOut : public SweepBench<RatioPageFixture, TwiceRunPage> {
  public:
-  enum class At { RangeCode, Select };
+  enum class At { RangeCode, Select, Word47, Scale };
   enum class Then { Cancel, Start };
   RatioDropOut(At at, Then then) : at_(at), then_(then) {}
   void SetUpMeter() override {
     meter.SetWord(RatioCalibrationPage::RangeWordAddress, 0x0060);
     meter.SetWord(RatioCalibrationPage::CalBgndAddress, 0x0000);
     meter.SetWord(RatioCalibrationPage::CalBrdnAddress, 0x7F00);
+    meter.SetWord(RatioCalibrationPage::Word47Address, 0x1234);
     FollowExcitation();
   }
   // Connecting sets the range word to 0060: the page opens on the one the meter held, so that a fresh bench laid
-  // over with the first run's words still holds them.
+  // over with the first run's words still holds them. A drop-out at the page's set-up needs the page opened after
+  // it is armed: the run compared then opens the page itself where it is not open yet.
   void Start() override {
     const std::uint16_t range = meter.Word(RatioCalibrationPage::RangeWordAddress);
     ConnectEmulated(0x0001);
     meter.SetWord(RatioCalibrationPage::RangeWordAddress, range);
-    StartStepCode(RatioCalibrationPage::StepCode);
+    if (!atSetUp()) StartStepCode(RatioCalibrationPage::StepCode);
   }
   void RunWithDropOut(const std::function<void()>& runAgain) override {
     meter.DropOutMs = 40000;
-    if (at_ == At::Select) {
-      EXPECT_TRUE(page.cmdOffset.UserClick());
-      EXPECT_TRUE(main.msgOffset.UserClickCell(1, 1));
-      meter.DropsOutAt = WriteOfWordAt(RatioCalibrationPage::CalBgndAddress);
-      EXPECT_TRUE(page.cmdRatioSelect.UserClick());
-    } else {
-      meter.DropsOutAt = WriteOfWordAt(RatioCalibrationPage::RangeWordAddress);
+    switch (at_) {
+      case At::Select:
+        EXPECT_TRUE(page.cmdOffset.UserClick());
+        EXPECT_TRUE(main.msgOffset.UserClickCell(1, 1));
+        meter.DropsOutAt = WriteOfWordAt(RatioCalibrationPage::CalBgndAddress);
+        EXPECT_TRUE(page.cmdRatioSelect.UserClick());
+        break;
+      case At::RangeCode:
+        meter.DropsOutAt = WriteOfWordAt(RatioCalibrationPage::RangeWordAddress);
+        break;
+      case At::Word47:
+      case At::Scale:
+        meter.DropsOutAt = WriteOfWordAt(at_ == At::Word47 ? RatioCalibrationPage::Word47Address
+                                                                : RatioCalibrationPage::ScaleWordsAddress);
+        StartStepCode(RatioCalibrationPage::StepCode);
+        break;
     }
     EXPECT_TRUE(page.cmdOffset.UserClick());
     platform.RunFor(meter.DropOutMs);
@@ -75,13 +87,15 @@ class RatioDropOut : public SweepBench<RatioPageFixture, TwiceRunPage> {
     }
     runAgain();
   }
-  // An offset trial and a gain trial.
+  // An offset trial and a gain trial, on the page opened first where it is not open yet.
   void Run() override {
+    if (!main.fraCalib(RatioCalibrationPage::CalibPage).Visible()) StartStepCode(RatioCalibrationPage::StepCode);
     page.cmdOffset.UserClick();
     page.cmdGain.UserClick();
   }
 
  private:
+  bool atSetUp() const { return at_ == At::Word47 || at_ == At::Scale; }
   At at_;
   Then then_;
 };
@@ -260,7 +274,9 @@ INSTANTIATE_TEST_SUITE_P(
         RatioRow("RatioTrialThenCancel", RatioDropOut::At::RangeCode, RatioDropOut::Then::Cancel),
         RatioRow("RatioTrialThenStart", RatioDropOut::At::RangeCode, RatioDropOut::Then::Start),
         RatioRow("RatioSelectThenCancel", RatioDropOut::At::Select, RatioDropOut::Then::Cancel),
-        RatioRow("RatioSelectThenStart", RatioDropOut::At::Select, RatioDropOut::Then::Start)),
+        RatioRow("RatioSelectThenStart", RatioDropOut::At::Select, RatioDropOut::Then::Start),
+        RatioRow("RatioWord47ThenStart", RatioDropOut::At::Word47, RatioDropOut::Then::Start),
+        RatioRow("RatioScaleThenStart", RatioDropOut::At::Scale, RatioDropOut::Then::Start)),
     UnconfirmedWordCaseName);
 // The page applies its simulated resistor when it opens and leaves it on, the window offered.
 INSTANTIATE_TEST_SUITE_P(Rtd, LeavingWithOutputUnknown,
