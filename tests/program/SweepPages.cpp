@@ -1,6 +1,7 @@
 #include "procedures/QuasiDiodePage.h"
 #include "procedures/RatioCalibrationPage.h"
 #include "procedures/RtdCurrentSourcePage.h"
+#include "procedures/WordCorrections.h"
 #include "tests/procedures/PageFixture.h"
 #include "tests/procedures/RatioPageFixture.h"
 #include "tests/program/LeavingPageSweep.h"
@@ -76,7 +77,7 @@ class RatioDropOut : public SweepBench<RatioPageFixture, TwiceRunPage> {
       case At::Word47:
       case At::Scale:
         meter.DropsOutAt = WriteOfWordAt(at_ == At::Word47 ? RatioCalibrationPage::Word47Address
-                                                                : RatioCalibrationPage::ScaleWordsAddress);
+                                                           : RatioCalibrationPage::ScaleWordsAddress);
         StartStepCode(RatioCalibrationPage::StepCode);
         break;
     }
@@ -215,14 +216,19 @@ class QuasiDiodeDropOut : public SweepBench<PageFixture, TwiceRunPage> {
     page.cmdQDReady.UserClick();
     if (then_ != Then::StepAgain) runAgain();
   }
-  // Ready where the page offers it; two steps, then Accept, each once a reading taken with the last word is on
-  // display.
+  // Ready where the page offers it, on the page opened first where it is not open yet; two steps, then Accept, each
+  // once a reading taken with the last word is on display.
   void Run() override {
+    if (!main.fraCalib(QuasiDiodePage::CalibPage).Visible()) StartStepCode(stepCode_);
     const std::size_t written = WordWrites(address()).size();
     for (std::size_t k = 0; k < 3; ++k) {
       forms::CommandButton& button = k < 2 ? step() : page.cmdQDStop(0);
-      When([this, &button, written, k] { return WordWrites(address()).size() == written + k && button.Enabled(); },
-           [&button] { button.UserClick(); });
+      When(
+          [this, &button, written, k] {
+            return WordWrites(address()).size() == written + k && button.Enabled() &&
+                   ValueOfReading(page.lblQDReading.Caption());
+          },
+          [&button] { button.UserClick(); });
     }
     page.cmdQDReady.UserClick();
   }
@@ -234,6 +240,46 @@ class QuasiDiodeDropOut : public SweepBench<PageFixture, TwiceRunPage> {
   int stepCode_;
   bool taken_;
   Then then_;
+};
+
+// The quasi-diode gain step of a TC board whose meter reads the thermocouple only on the group's range ("T, R, S":
+// code 49); on the range connecting leaves it shows dashes. The meter drops out for a second at the range code the
+// page writes as it opens; the words read after it come back. On the dashes the operator clicks Gain, which finds no
+// reading, or ends the run with Cancel and clicks Ready again; the run then goes on as on a fresh bench, whose page
+// opens in the run compared.
+class QuasiDiodeRangeCodeDropOut : public QuasiDiodeDropOut {
+ public:
+  explicit QuasiDiodeRangeCodeDropOut(Then onDashes)
+      : QuasiDiodeDropOut(QuasiDiodePage::GainStepCode, false, onDashes), onDashes_(onDashes) {}
+  void SetUpMeter() override {
+    QuasiDiodeDropOut::SetUpMeter();
+    meter.SetWord(44, 0x0000);  // the run's zero offset changes nothing, whenever it goes out
+    meter.Display = [onRange = meter.Display](const std::array<std::uint16_t, 256>& words) {
+      return (words[0x10] & 0xFF) == 0x49 ? onRange(words) : std::string(" -----");
+    };
+  }
+  void Start() override { ConnectEmulated(0x0031); }  // TC
+  void RunWithDropOut(const std::function<void()>& runAgain) override {
+    meter.DropsOutAt = WriteOfWordAt(0x15);  // the range code with the board code: words 15..10
+    meter.DropOutMs = 1000;
+    StartStepCode(QuasiDiodePage::GainStepCode);
+    ClickLater(page.cmdQDStop(1), kPatienceMs);  // a run that never shows a reading again is cancelled
+    const bool cancel = onDashes_ == Then::Cancel;
+    When([this] { return page.cmdQDGain.Enabled(); },
+         [this, runAgain, cancel] {
+           if (cancel) {
+             page.cmdQDStop(1).UserClick();
+             return;
+           }
+           runAgain();
+           page.cmdQDGain.UserClick();
+         });
+    page.cmdQDReady.UserClick();
+    if (cancel) runAgain();
+  }
+
+ private:
+  Then onDashes_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Ratio, OutputPanelSweepTest, ::testing::ValuesIn(SweepCasesOf<RatioRun>("Ratio")),
@@ -263,6 +309,11 @@ INSTANTIATE_TEST_SUITE_P(
                       QDRow("QuasiDiodeOffsetThenOffset", kOffsetStep, false, QDThen::StepAgain),
                       QDRow("QuasiDiodeOffsetTakenThenOffset", kOffsetStep, true, QDThen::StepAgain)),
     UnconfirmedWordCaseName);
+constexpr auto QDRangeRow = UnconfirmedWordCaseOf<QuasiDiodeRangeCodeDropOut, QDThen>;
+INSTANTIATE_TEST_SUITE_P(QuasiDiodeRangeCode, UnconfirmedWordTable,
+                         ::testing::Values(QDRangeRow("QuasiDiodeRangeCodeThenGain", QDThen::StepAgain),
+                                           QDRangeRow("QuasiDiodeRangeCodeThenCancel", QDThen::Cancel)),
+                         UnconfirmedWordCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Ratio, LeavingWithOutputUnknown,
                          ::testing::ValuesIn(OutputUnknownCasesOf<RatioRun>("RatioRed", &RatioRun::EndTrialInRed)),
