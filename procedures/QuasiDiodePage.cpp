@@ -247,11 +247,7 @@ void QuasiDiodePage::optTCType_Click(int index) {
   QDGainBase = group.gainBase;
   main_.jumpers().ShowJumpers(QDRange);
   QDRangeCode = tables_.Plans.GetRangeCode(QDRange);
-  if (tables_.CurrentSCType == kThermocoupleType) {
-    meter_.WriteRangeAndBoardCode(QDRangeCode);
-  } else {
-    meter_.WriteNvmWords(kRangeWordAddress, "00" + QDRangeCode, "");
-  }
+  sendRangeCode();
 
   lblQDGain.setCaption("");
   lblQDOffset.setCaption("");
@@ -261,6 +257,15 @@ void QuasiDiodePage::optTCType_Click(int index) {
   meter_.Simulator.SimReadingBase = stepIs(OffsetStepCode) ? QDTargetValue : 0.0f;
   ShowQDInstruction(0);
   if (!starting) ShowQDIdle();
+}
+
+void QuasiDiodePage::sendRangeCode() {
+  if (tables_.CurrentSCType == kThermocoupleType) {
+    meter_.WriteRangeAndBoardCode(QDRangeCode);
+  } else {
+    meter_.WriteNvmWords(kRangeWordAddress, "00" + QDRangeCode, "");
+  }
+  rangeCode_ = RangeCode::Sent;
 }
 
 bool QuasiDiodePage::readUnknownWords() {
@@ -289,6 +294,7 @@ bool QuasiDiodePage::wordKnown(const forms::Label& word) {
 void QuasiDiodePage::forgetUnconfirmedWords() {
   for (forms::Label* word : unconfirmed_) word->setCaption("");
   unconfirmed_.clear();
+  if (rangeCode_ == RangeCode::Sent) rangeCode_ = RangeCode::Lost;
 }
 
 void QuasiDiodePage::ResetQDPage() {
@@ -368,6 +374,10 @@ void QuasiDiodePage::cmdQDReady_Click() {
 
 void QuasiDiodePage::runLoop() {
   while (!runEnded()) {
+    if (rangeCode_ == RangeCode::Lost) {
+      sendRangeCode();
+      if (runEnded()) return;  // Cancel clicked in its waits
+    }
     if (QDStep == 0 && QDGainFirst) {
       // The gain is always calibrated with a zero offset word.
       lblQDPrevOffset.setCaption("");
@@ -402,6 +412,7 @@ bool QuasiDiodePage::readingOnDisplay(float& reading) {
   const auto value = ValueOfReading(lblQDReading.Caption());
   if (!value) {
     ShowQDError(NoReadingError);
+    forgetUnconfirmedWords();
     return false;
   }
   reading = static_cast<float>(*value);
@@ -475,6 +486,7 @@ void QuasiDiodePage::ShowQDLiveReadings() {
       [this](const std::string& reading) {
         lblQDReading.setCaption(reading);
         unconfirmed_.clear();  // a reading taken with the words written
+        if (ValueOfReading(reading)) rangeCode_ = RangeCode::Shown;
         offerStepButtons(true);
       },
       simulated);

@@ -127,6 +127,7 @@ class QuasiDiodePage {
   bool readUnknownWords();
   bool wordKnown(const forms::Label& word);
   void forgetUnconfirmedWords();
+  void sendRangeCode();
 
   frmTarvix& main_;
   LinkFlags& flags_;
@@ -141,6 +142,11 @@ class QuasiDiodePage {
   // The labels of the words written since the display last showed a reading. A write gets no reply: if no reading
   // comes before the run goes on or ends, the meter may not hold them.
   std::vector<forms::Label*> unconfirmed_;
+  // The group's range code (on a TC board with its board code) is in the meter only once a reading has shown. Lost
+  // when a display ended without one, a step found none or the run ended first: the run sends it again before its
+  // next display.
+  enum class RangeCode { Shown, Sent, Lost };
+  RangeCode rangeCode_ = RangeCode::Shown;
 
  public:
   // Declared in the order they are created: the drawing order, and the Tab order of the controls.

@@ -14,7 +14,6 @@ constexpr int kDCTab = 0;
 constexpr int kDCRangeCount = 3;
 constexpr const char* kStart = "Start";
 constexpr float kSimNoise = 10.0f;
-constexpr int kFirstWordAddress = 47;  // the four words 50..47 are read together
 constexpr const char* kWord47Low = "9C";
 constexpr const char* kWord47 = "009C";
 
@@ -270,11 +269,10 @@ void RatioCalibrationPage::StartRatioCalibration() {
 
   unconfirmedWords_.clear();
   readWordsFirst_ = false;
+  sendScaleFirst_ = false;
   RatioRangeCode = readRangeCode();
-  const std::string words = readRatioWords();
-  if (words.size() == 16 && words.substr(14) != kWord47Low) meter_.WriteNvmWords(kFirstWordAddress, kWord47, "Z");
-
-  meter_.SetScaleWords(1);
+  sendWord47(readRatioWords());
+  sendScale();
   meter_.Simulator.SimReadingNoise = kSimNoise;
   OffsetDone = false;
   GainDone = false;
@@ -294,10 +292,23 @@ std::string RatioCalibrationPage::readRangeCode() {
 
 // Words 50..47 in one read; CALBGND and CALBRDN into their labels, which stay blank when the words did not come.
 std::string RatioCalibrationPage::readRatioWords() {
-  const std::string words = meter_.ReadNvmWords(kFirstWordAddress + 3, 4, "");
+  const std::string words = meter_.ReadNvmWords(Word47Address + 3, 4, "");
   lblCALBGND.setCaption(words.size() == 16 ? words.substr(0, 4) : "");
   lblCALBRDN.setCaption(words.size() == 16 ? words.substr(8, 4) : "");
   return words;
+}
+
+// The set-up the ratio readings are taken with: word 47 (when its low byte read is not 9C) and SCALE 1. Neither is
+// confirmed before a reading comes back.
+void RatioCalibrationPage::sendWord47(const std::string& words) {
+  if (words.size() != 16 || words.substr(14) == kWord47Low) return;
+  meter_.WriteNvmWords(Word47Address, kWord47, "Z");
+  noteWritten(Word47Address);
+}
+
+void RatioCalibrationPage::sendScale() {
+  meter_.SetScaleWords(1);
+  noteWritten(ScaleWordsAddress);
 }
 
 void RatioCalibrationPage::LayoutRatioPage() {

@@ -36,6 +36,8 @@ class RatioCalibrationPage {
   static constexpr int CalBgndAddress = 50;
   static constexpr int CalBrdnAddress = 48;
   static constexpr int RangeWordAddress = 16;
+  static constexpr int Word47Address = 47;     // read with words 50..48; the page sets its low byte to 9C
+  static constexpr int ScaleWordsAddress = 5;  // SCALE: words 5..3
   static constexpr int RangeCount = 5;
   static constexpr float OffsetDesiredCounts = 80000.0f;
 
@@ -119,6 +121,8 @@ class RatioCalibrationPage {
   void endTrial(bool offsetTrial, int failure);
   std::string readRangeCode();
   std::string readRatioWords();
+  void sendWord47(const std::string& words);
+  void sendScale();
   void noteWritten(int address);
   void forgetUnconfirmedWords();
 
@@ -147,10 +151,12 @@ class RatioCalibrationPage {
   bool gainOffered_ = false;   // the gain can be run: an offset trial has completed since the last reset
   bool selectOffered_ = false;
   // A write gets no reply: the words (their addresses) sent since a reading last came back, which the meter may not
-  // hold; whether the trial now running has sent a word; whether the next trial reads the ratio words first.
+  // hold; whether the trial now running has sent a word; whether the next trial reads words 50..47 first (and sets
+  // word 47 up again), and sends the SCALE again.
   std::vector<int> unconfirmedWords_;
   bool trialWrote_ = false;
   bool readWordsFirst_ = false;
+  bool sendScaleFirst_ = false;
 
  public:
   // Declared in the order they are created: the drawing order, and the Tab order of the page.

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "platform/Text.h"
 #include "procedures/RatioCalibrationPage.h"
 #include "procedures/WordCorrections.h"
@@ -98,9 +100,11 @@ int RatioCalibrationPage::beginTrial(float desiredCounts) {
   trialWrote_ = false;
   if (readWordsFirst_) {
     readWordsFirst_ = false;
-    readRatioWords();
+    const std::string words = readRatioWords();
     if (!wordsKnown()) return WordsUnreadableInstruction;
+    sendWord47(words);
   }
+  if (std::exchange(sendScaleFirst_, false)) sendScale();
   SetRatioRangeCode();
   range_.DesiredCounts = desiredCounts;
   return 0;
@@ -169,17 +173,26 @@ void RatioCalibrationPage::noteWritten(int address) {
 }
 
 // No reading came back since these words went out: the page shows them no more, and the next trial reads them before
-// it computes from them (a ratio word's trial then measures afresh at the word read).
+// it computes from them (a ratio word's trial then measures afresh at the word read), or sends the set-up again.
 void RatioCalibrationPage::forgetUnconfirmedWords() {
   for (const int address : unconfirmedWords_) {
-    if (address == RangeWordAddress) {
-      RatioRangeCode.clear();
-      continue;
+    switch (address) {
+      case RangeWordAddress:
+        RatioRangeCode.clear();
+        break;
+      case ScaleWordsAddress:
+        sendScaleFirst_ = true;
+        break;
+      case Word47Address:
+        readWordsFirst_ = true;
+        break;
+      default: {
+        const bool offset = address == CalBgndAddress;
+        (offset ? lblCALBGND : lblCALBRDN).setCaption("");
+        (offset ? OffsetFirstRun : GainFirstRun) = true;
+        readWordsFirst_ = true;
+      }
     }
-    const bool offset = address == CalBgndAddress;
-    (offset ? lblCALBGND : lblCALBRDN).setCaption("");
-    (offset ? OffsetFirstRun : GainFirstRun) = true;
-    readWordsFirst_ = true;
   }
   unconfirmedWords_.clear();
 }

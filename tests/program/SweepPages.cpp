@@ -1,6 +1,7 @@
 #include "procedures/QuasiDiodePage.h"
 #include "procedures/RatioCalibrationPage.h"
 #include "procedures/RtdCurrentSourcePage.h"
+#include "procedures/WordCorrections.h"
 #include "tests/procedures/PageFixture.h"
 #include "tests/procedures/RatioPageFixture.h"
 #include "tests/program/LeavingPageSweep.h"
@@ -35,38 +36,50 @@ class RatioRun : public SweepBench<PageFixture> {
   }
 };
 
-// The DC ratio page, the meter's bridge reading following the excitation and both ratio words. The meter drops out
-// at a word the page writes, for longer than a reading is waited for, and comes back: the range code a first offset
-// trial sends, or, after a good trial, the meter's first CALBGND written back by Select; either way the offset trial
-// then ends with no reading. The operator then cancels, or starts the trial again.
+// The DC ratio page, the meter's bridge reading following the excitation, both ratio words, word 47 and the SCALE.
+// The meter drops out at a word the page writes, for longer than a reading is waited for, and comes back: the range
+// code a first offset trial sends; after a good trial, the meter's first CALBGND written back by Select; or, as the
+// page opens, its set-up: word 47 (which takes the SCALE with it) or the SCALE. Either way the offset trial then ends
+// with no reading. The operator then cancels, or starts the trial again.
 class RatioDropOut : public SweepBench<RatioPageFixture, TwiceRunPage> {
  public:
-  enum class At { RangeCode, Select };
+  enum class At { RangeCode, Select, Word47, Scale };
   enum class Then { Cancel, Start };
   RatioDropOut(At at, Then then) : at_(at), then_(then) {}
   void SetUpMeter() override {
     meter.SetWord(RatioCalibrationPage::RangeWordAddress, 0x0060);
     meter.SetWord(RatioCalibrationPage::CalBgndAddress, 0x0000);
     meter.SetWord(RatioCalibrationPage::CalBrdnAddress, 0x7F00);
+    meter.SetWord(RatioCalibrationPage::Word47Address, 0x1234);
     FollowExcitation();
   }
   // Connecting sets the range word to 0060: the page opens on the one the meter held, so that a fresh bench laid
-  // over with the first run's words still holds them.
+  // over with the first run's words still holds them. A drop-out at the page's set-up needs the page opened after
+  // it is armed: the run compared then opens the page itself where it is not open yet.
   void Start() override {
     const std::uint16_t range = meter.Word(RatioCalibrationPage::RangeWordAddress);
     ConnectEmulated(0x0001);
     meter.SetWord(RatioCalibrationPage::RangeWordAddress, range);
-    StartStepCode(RatioCalibrationPage::StepCode);
+    if (!atSetUp()) StartStepCode(RatioCalibrationPage::StepCode);
   }
   void RunWithDropOut(const std::function<void()>& runAgain) override {
     meter.DropOutMs = 40000;
-    if (at_ == At::Select) {
-      EXPECT_TRUE(page.cmdOffset.UserClick());
-      EXPECT_TRUE(main.msgOffset.UserClickCell(1, 1));
-      meter.DropsOutAt = WriteOfWordAt(RatioCalibrationPage::CalBgndAddress);
-      EXPECT_TRUE(page.cmdRatioSelect.UserClick());
-    } else {
-      meter.DropsOutAt = WriteOfWordAt(RatioCalibrationPage::RangeWordAddress);
+    switch (at_) {
+      case At::Select:
+        EXPECT_TRUE(page.cmdOffset.UserClick());
+        EXPECT_TRUE(main.msgOffset.UserClickCell(1, 1));
+        meter.DropsOutAt = WriteOfWordAt(RatioCalibrationPage::CalBgndAddress);
+        EXPECT_TRUE(page.cmdRatioSelect.UserClick());
+        break;
+      case At::RangeCode:
+        meter.DropsOutAt = WriteOfWordAt(RatioCalibrationPage::RangeWordAddress);
+        break;
+      case At::Word47:
+      case At::Scale:
+        meter.DropsOutAt = WriteOfWordAt(at_ == At::Word47 ? RatioCalibrationPage::Word47Address
+                                                           : RatioCalibrationPage::ScaleWordsAddress);
+        StartStepCode(RatioCalibrationPage::StepCode);
+        break;
     }
     EXPECT_TRUE(page.cmdOffset.UserClick());
     platform.RunFor(meter.DropOutMs);
@@ -75,13 +88,15 @@ class RatioDropOut : public SweepBench<RatioPageFixture, TwiceRunPage> {
     }
     runAgain();
   }
-  // An offset trial and a gain trial.
+  // An offset trial and a gain trial, on the page opened first where it is not open yet.
   void Run() override {
+    if (!main.fraCalib(RatioCalibrationPage::CalibPage).Visible()) StartStepCode(RatioCalibrationPage::StepCode);
     page.cmdOffset.UserClick();
     page.cmdGain.UserClick();
   }
 
  private:
+  bool atSetUp() const { return at_ == At::Word47 || at_ == At::Scale; }
   At at_;
   Then then_;
 };
@@ -201,14 +216,19 @@ class QuasiDiodeDropOut : public SweepBench<PageFixture, TwiceRunPage> {
     page.cmdQDReady.UserClick();
     if (then_ != Then::StepAgain) runAgain();
   }
-  // Ready where the page offers it; two steps, then Accept, each once a reading taken with the last word is on
-  // display.
+  // Ready where the page offers it, on the page opened first where it is not open yet; two steps, then Accept, each
+  // once a reading taken with the last word is on display.
   void Run() override {
+    if (!main.fraCalib(QuasiDiodePage::CalibPage).Visible()) StartStepCode(stepCode_);
     const std::size_t written = WordWrites(address()).size();
     for (std::size_t k = 0; k < 3; ++k) {
       forms::CommandButton& button = k < 2 ? step() : page.cmdQDStop(0);
-      When([this, &button, written, k] { return WordWrites(address()).size() == written + k && button.Enabled(); },
-           [&button] { button.UserClick(); });
+      When(
+          [this, &button, written, k] {
+            return WordWrites(address()).size() == written + k && button.Enabled() &&
+                   ValueOfReading(page.lblQDReading.Caption());
+          },
+          [&button] { button.UserClick(); });
     }
     page.cmdQDReady.UserClick();
   }
@@ -220,6 +240,46 @@ class QuasiDiodeDropOut : public SweepBench<PageFixture, TwiceRunPage> {
   int stepCode_;
   bool taken_;
   Then then_;
+};
+
+// The quasi-diode gain step of a TC board whose meter reads the thermocouple only on the group's range ("T, R, S":
+// code 49); on the range connecting leaves it shows dashes. The meter drops out for a second at the range code the
+// page writes as it opens; the words read after it come back. On the dashes the operator clicks Gain, which finds no
+// reading, or ends the run with Cancel and clicks Ready again; the run then goes on as on a fresh bench, whose page
+// opens in the run compared.
+class QuasiDiodeRangeCodeDropOut : public QuasiDiodeDropOut {
+ public:
+  explicit QuasiDiodeRangeCodeDropOut(Then onDashes)
+      : QuasiDiodeDropOut(QuasiDiodePage::GainStepCode, false, onDashes), onDashes_(onDashes) {}
+  void SetUpMeter() override {
+    QuasiDiodeDropOut::SetUpMeter();
+    meter.SetWord(44, 0x0000);  // the run's zero offset changes nothing, whenever it goes out
+    meter.Display = [onRange = meter.Display](const std::array<std::uint16_t, 256>& words) {
+      return (words[0x10] & 0xFF) == 0x49 ? onRange(words) : std::string(" -----");
+    };
+  }
+  void Start() override { ConnectEmulated(0x0031); }  // TC
+  void RunWithDropOut(const std::function<void()>& runAgain) override {
+    meter.DropsOutAt = WriteOfWordAt(0x15);  // the range code with the board code: words 15..10
+    meter.DropOutMs = 1000;
+    StartStepCode(QuasiDiodePage::GainStepCode);
+    ClickLater(page.cmdQDStop(1), kPatienceMs);  // a run that never shows a reading again is cancelled
+    const bool cancel = onDashes_ == Then::Cancel;
+    When([this] { return page.cmdQDGain.Enabled(); },
+         [this, runAgain, cancel] {
+           if (cancel) {
+             page.cmdQDStop(1).UserClick();
+             return;
+           }
+           runAgain();
+           page.cmdQDGain.UserClick();
+         });
+    page.cmdQDReady.UserClick();
+    if (cancel) runAgain();
+  }
+
+ private:
+  Then onDashes_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Ratio, OutputPanelSweepTest, ::testing::ValuesIn(SweepCasesOf<RatioRun>("Ratio")),
@@ -249,6 +309,11 @@ INSTANTIATE_TEST_SUITE_P(
                       QDRow("QuasiDiodeOffsetThenOffset", kOffsetStep, false, QDThen::StepAgain),
                       QDRow("QuasiDiodeOffsetTakenThenOffset", kOffsetStep, true, QDThen::StepAgain)),
     UnconfirmedWordCaseName);
+constexpr auto QDRangeRow = UnconfirmedWordCaseOf<QuasiDiodeRangeCodeDropOut, QDThen>;
+INSTANTIATE_TEST_SUITE_P(QuasiDiodeRangeCode, UnconfirmedWordTable,
+                         ::testing::Values(QDRangeRow("QuasiDiodeRangeCodeThenGain", QDThen::StepAgain),
+                                           QDRangeRow("QuasiDiodeRangeCodeThenCancel", QDThen::Cancel)),
+                         UnconfirmedWordCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Ratio, LeavingWithOutputUnknown,
                          ::testing::ValuesIn(OutputUnknownCasesOf<RatioRun>("RatioRed", &RatioRun::EndTrialInRed)),
@@ -260,7 +325,9 @@ INSTANTIATE_TEST_SUITE_P(
         RatioRow("RatioTrialThenCancel", RatioDropOut::At::RangeCode, RatioDropOut::Then::Cancel),
         RatioRow("RatioTrialThenStart", RatioDropOut::At::RangeCode, RatioDropOut::Then::Start),
         RatioRow("RatioSelectThenCancel", RatioDropOut::At::Select, RatioDropOut::Then::Cancel),
-        RatioRow("RatioSelectThenStart", RatioDropOut::At::Select, RatioDropOut::Then::Start)),
+        RatioRow("RatioSelectThenStart", RatioDropOut::At::Select, RatioDropOut::Then::Start),
+        RatioRow("RatioWord47ThenStart", RatioDropOut::At::Word47, RatioDropOut::Then::Start),
+        RatioRow("RatioScaleThenStart", RatioDropOut::At::Scale, RatioDropOut::Then::Start)),
     UnconfirmedWordCaseName);
 // The page applies its simulated resistor when it opens and leaves it on, the window offered.
 INSTANTIATE_TEST_SUITE_P(Rtd, LeavingWithOutputUnknown,
