@@ -26,6 +26,8 @@ constexpr const char* kEditHint2 = "Click \"Cancel\" to restore the display to t
 constexpr const char* kConfigSaved = "The original onfiguration above has been saved.";
 constexpr const char* kConfigRestorePrompt = "Click \"Save\" to restore the original onfiguration above.";
 constexpr const char* kConfigRestored = "Configuration restored.";
+constexpr const char* kConfigNotRestored =
+    "The meter was not seen to take the configuration: click \"Save\" to write it again.";
 constexpr const char* kConfigNotRead = "The configuration could not be read from the meter: no new copy was kept.";
 constexpr const char* kConfigIncomplete = "No complete configuration has been kept: click \"Get Config\" first.";
 
@@ -399,14 +401,17 @@ void NvmPage::showConfigPage() {
   main_.cmdNVMWord(1).setVisible(false);
 }
 
+std::string NvmPage::readSetupBlock() {
+  return readPage(nvmcells::SetupTopWord, kSetupUpperWords, nvmcells::SetupTopWord - kSetupUpperWords,
+                  nvmcells::SetupWords - kSetupUpperWords);
+}
+
 void NvmPage::SaveOriginalConfig() {
   showConfigPage();
   showHint("", false);
   cmdNVMsave(1).setVisible(false);
   beginBusy();
-  const std::string copy =
-      readPage(nvmcells::SetupTopWord, kSetupUpperWords, nvmcells::SetupTopWord - kSetupUpperWords,
-               nvmcells::SetupWords - kSetupUpperWords);
+  const std::string copy = readSetupBlock();
   busy_ = false;
   if (copy.empty()) {
     // The copy kept so far, if any, stays: only a whole block can be written back.
@@ -442,8 +447,17 @@ void NvmPage::RestoreOriginalConfig() {
     meter_.WriteNvmWords(nvmcells::SetupTopWord, copy.substr(0, half), "Z");
     meter_.WriteNvmWords(nvmcells::SetupTopWord - kSetupUpperWords, copy.substr(half), "");
   });
+  // A write gets no reply: only the block read back shows that the meter took it. The copy stays for another try.
+  const bool restored = readSetupBlock() == copy;
   busy_ = false;
-  showHint(kConfigRestored, false);
+  if (restored) {
+    showHint(kConfigRestored, false);
+  } else {
+    showHint(kConfigNotRestored, true);
+    auto& save = cmdNVMsave(1);
+    save.setEnabled(true);
+    save.SetFocus();
+  }
   main_.EnableProcButtons(true);
 }
 

@@ -17,7 +17,7 @@ namespace tarvix {
 // The memory pages: page 7 shows the calibration words 0x3F..0x19 under names that follow the board, page 15 the VF
 // board's set-up words 0x31..0x00. The operator edits cells; Save writes the changed words back in as few runs as
 // the meter takes, Cancel drops the edits. Page 15 also keeps a copy of the set-up block for the run ("Get
-// Config") and writes it back ("Rest Config"); both show it read-only.
+// Config") and writes it back ("Rest Config"), reading it back to see that the meter took it; both show it read-only.
 //
 // Only an image that covers the whole page is ever shown or written: a read that comes back short leaves the cells
 // empty and locked, so that no edit can land on shifted addresses. A cell takes exactly its digits; anything else
@@ -85,6 +85,7 @@ class NvmPage {
   void updateEditButtons();
   // Reads the whole page (two reads, the second with the meter's restart); "" unless every word came.
   std::string readPage(int top, int firstCount, int secondTop, int secondCount);
+  std::string readSetupBlock();
   // Locks what a click could start while the meter is read or written.
   void beginBusy();
 

@@ -486,7 +486,10 @@ void QuasiDiodePage::ShowQDLiveReadings() {
       [this](const std::string& reading) {
         lblQDReading.setCaption(reading);
         unconfirmed_.clear();  // a reading taken with the words written
-        if (ValueOfReading(reading)) rangeCode_ = RangeCode::Shown;
+        if (ValueOfReading(reading)) {
+          rangeCode_ = RangeCode::Shown;
+          if (shownError_ == NoReadingError) HideQDError();
+        }
         offerStepButtons(true);
       },
       simulated);
@@ -497,7 +500,7 @@ void QuasiDiodePage::ShowQDLiveReadings() {
 void QuasiDiodePage::offerStepButtons(bool offered) {
   cmdQDGain.setEnabled(offered && stepIs(GainStepCode));
   cmdQDOffset.setEnabled(offered && offsetOffered_);
-  cmdQDStop(0).setEnabled(offered && acceptOffered_);
+  cmdQDStop(0).setEnabled(offered && acceptOffered_ && wordsShown());
   if (offered && stepFocus_ != nullptr) std::exchange(stepFocus_, nullptr)->SetFocus();
 }
 
@@ -533,6 +536,7 @@ void QuasiDiodePage::cmdQDStop_Click(int index) {
   const int button = index + AcceptButton;
   // Accept keeps the words of the reading on display; Cancel ends the run wherever it is taken.
   if (phase_ != Phase::Live && (button == AcceptButton || phase_ != Phase::Running)) return;
+  if (button == AcceptButton && !wordsShown()) return;
   QDButton = button;
   if (phase_ == Phase::Live) range_.SetStopRequested(true);
 }
@@ -556,9 +560,11 @@ void QuasiDiodePage::ShowQDError(int code) {
   lblQDError.Move(boxLeft + 100, kErrorTop + 90, style.labelWidth, 270);
   shpQDError.setVisible(true);
   lblQDError.setVisible(true);
+  shownError_ = code;
 }
 
 void QuasiDiodePage::HideQDError() {
+  shownError_ = -1;
   shpQDError.setVisible(false);
   lblQDError.setVisible(false);
 }

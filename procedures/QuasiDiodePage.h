@@ -35,8 +35,8 @@ namespace tarvix {
 // or shown.
 //
 // A word written stays known only if the display then shows a reading. One the meter may not have taken (the display
-// failed, or the run ended first) leaves its label blank, so Accept learns nothing from it; the next step that
-// computes from it reads it from the meter first and starts over from the word read.
+// failed, or the run ended first) leaves its label blank, and Accept is not offered while a label is blank: the next
+// step that computes from the word reads it from the meter first and starts over from the word read.
 class QuasiDiodePage {
  public:
   static constexpr int CalibPage = 10;
@@ -128,6 +128,9 @@ class QuasiDiodePage {
   bool wordKnown(const forms::Label& word);
   void forgetUnconfirmedWords();
   void sendRangeCode();
+  // Both words are on the page: Accept keeps them, so it is offered only then. A word the meter may not have taken
+  // is shown again only by the next step, which reads it back before it computes.
+  bool wordsShown() const { return !lblQDGain.Caption().empty() && !lblQDOffset.Caption().empty(); }
 
   frmTarvix& main_;
   LinkFlags& flags_;
@@ -139,6 +142,7 @@ class QuasiDiodePage {
   bool offsetOffered_ = false;                 // the run offers Offset (Gain throughout step 30)
   bool acceptOffered_ = false;                 // a step of the run has written its word
   forms::CommandButton* stepFocus_ = nullptr;  // takes the focus once the step buttons are offered
+  int shownError_ = -1;                        // the QDError notice shown, -1 none
   // The labels of the words written since the display last showed a reading. A write gets no reply: if no reading
   // comes before the run goes on or ends, the meter may not hold them.
   std::vector<forms::Label*> unconfirmed_;

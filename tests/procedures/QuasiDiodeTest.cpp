@@ -364,13 +364,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OutsideClickCase>& info) { return std::string(info.param.name); });
 
 // The meter drops out as the run's step writes its word, for longer than a reading is waited for. No reading showed
-// that the meter took the word: its label is left blank, also while the readings come back, so Accept learns nothing
-// from it; the run may also be cancelled while the display waits on the silent meter. Once the meter is back, the next
-// step reads the group's words from the meter before it computes from them, and the run goes on as on a fresh page.
+// that the meter took the word: its label is left blank, also while the readings come back, and Accept is not offered
+// until a step has read the words back; the "No Reading" notice goes as soon as a reading shows. The run is cancelled
+// while the display waits on the silent meter, or once it is back. Then the next step reads the group's words from
+// the meter before it computes from them, and the run goes on as on a fresh page.
 struct DroppedWordCase {
   const char* name;
   int stepCode;
-  bool cancelWhileSilent;  // else Accept, once the meter is back
+  bool cancelWhileSilent;  // else once the meter is back
 };
 
 void PrintTo(const DroppedWordCase& c, std::ostream* os) { *os << c.name; }
@@ -392,19 +393,19 @@ TEST_P(QuasiDiodeDroppedWordTest, IsNotClaimedAndIsReadBeforeTheNextStep) {
   meter.DropOutMs = 40000;
 
   When([&] { return step.Enabled(); }, [&] { step.UserClick(); });
-  Lines whenBack;  // the word's label and the notice while the readings come back
+  Lines whenBack;  // the word's label, the notice and the buttons offered while the readings come back
   if (c.cancelWhileSilent) {
     When([&] { return meter.DroppedOut() && program.range().ReadingActive; }, [&] { page.cmdQDStop(1).UserClick(); });
   } else {
-    When([&] { return meter.BackFromDropOut(platform.Now()) && page.cmdQDStop(0).Enabled(); },
+    When([&] { return meter.BackFromDropOut(platform.Now()) && step.Enabled(); },
          [&] {
-           whenBack = {word.Caption(), ErrorShown()};
-           page.cmdQDStop(0).UserClick();
+           whenBack = {word.Caption(), ErrorShown(), Offered()};
+           page.cmdQDStop(1).UserClick();
          });
   }
   ASSERT_TRUE(page.cmdQDReady.UserClick());
   ASSERT_EQ(WordWrites(gainRun ? 45 : 44).size(), 1u);
-  EXPECT_EQ(whenBack, c.cancelWhileSilent ? Lines{} : (Lines{"", "No Reading"}));
+  EXPECT_EQ(whenBack, c.cancelWhileSilent ? Lines{} : (Lines{"", "", gainRun ? "GOC" : "OC"}));
   EXPECT_EQ(word.Caption(), "");
   EXPECT_EQ(other.Caption(), gainRun ? "0000" : "6000");
   EXPECT_EQ(TypicalGain(), typical);
@@ -422,9 +423,9 @@ TEST_P(QuasiDiodeDroppedWordTest, IsNotClaimedAndIsReadBeforeTheNextStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     DroppedWords, QuasiDiodeDroppedWordTest,
-    ::testing::Values(DroppedWordCase{"GainWordThenAccept", 30, false},
+    ::testing::Values(DroppedWordCase{"GainWordCancelledOnceTheMeterIsBack", 30, false},
                       DroppedWordCase{"GainWordCancelledWhileTheMeterIsSilent", 30, true},
-                      DroppedWordCase{"OffsetWordThenAccept", 31, false},
+                      DroppedWordCase{"OffsetWordCancelledOnceTheMeterIsBack", 31, false},
                       DroppedWordCase{"OffsetWordCancelledWhileTheMeterIsSilent", 31, true}),
     [](const ::testing::TestParamInfo<DroppedWordCase>& info) { return std::string(info.param.name); });
 

@@ -3,6 +3,7 @@
 #include "tests/analogout/AnaCalPageFixture.h"
 #include "tests/memtools/NvmPageFixture.h"
 #include "tests/program/LeavingPageSweep.h"
+#include "tests/program/MeterWrites.h"
 #include "tests/program/OutputPanelSweep.h"
 #include "tests/program/UnconfirmedWordTable.h"
 
@@ -65,6 +66,37 @@ class AnalogOutputDropOut : public SweepBench<AnaCalPageFixture, TwiceRunPage> {
 
  private:
   Then then_;
+};
+
+// "Rest Config" on the VF tab: the copy was taken earlier in the session, and the meter's set-up block has since been
+// cleared. The meter drops out as the restore writes the upper 25 words (it misses both writes) or the lower 25, for
+// longer than the read-back waits. The meter back, the operator saves where the page offers it.
+class RestConfigDropOut : public SweepBench<NvmPageFixture, TwiceRunPage> {
+ public:
+  explicit RestConfigDropOut(int missedWrite) : missedWrite_(missedWrite) {}
+  void SetUpMeter() override {
+    for (int a = 0; a <= nvmcells::SetupTopWord; ++a) meter.SetWord(a, 0x0000);
+  }
+  // The copy is of every word saying its own address; the meter's block is then what it was before the connection.
+  void Start() override {
+    const auto held = MeterWords(meter);
+    ConnectEmulatedVF();
+    NumberTheWords();
+    StartStep(GetConfigButton);
+    for (int a = 0; a <= nvmcells::SetupTopWord; ++a) meter.SetWord(a, held[static_cast<std::size_t>(a)]);
+    StartStep(RestConfigButton);
+  }
+  void RunWithDropOut(const std::function<void()>& runAgain) override {
+    meter.DropsOutAt = WriteOfWordAt(missedWrite_);
+    meter.DropOutMs = 40000;
+    page.cmdNVMsave(1).UserClick();
+    platform.RunFor(meter.DropOutMs);
+    runAgain();
+  }
+  void Run() override { page.cmdNVMsave(1).UserClick(); }
+
+ private:
+  int missedWrite_;
 };
 
 // The DC board's memory page: read, one word edited and saved.
@@ -140,6 +172,12 @@ constexpr auto AnalogRow = UnconfirmedWordCaseOf<AnalogOutputDropOut, AnalogThen
 INSTANTIATE_TEST_SUITE_P(AnalogOutput, UnconfirmedWordTable,
                          ::testing::Values(AnalogRow("AnalogPointThenReading", AnalogThen::AnotherReading),
                                            AnalogRow("AnalogPointThenAccept", AnalogThen::Accept)),
+                         UnconfirmedWordCaseName);
+
+constexpr auto RestConfigRow = UnconfirmedWordCaseOf<RestConfigDropOut, int>;
+INSTANTIATE_TEST_SUITE_P(RestConfig, UnconfirmedWordTable,
+                         ::testing::Values(RestConfigRow("RestConfigUpperWordsMissed", nvmcells::SetupTopWord),
+                                           RestConfigRow("RestConfigLowerWordsMissed", 0x18)),
                          UnconfirmedWordCaseName);
 
 // The analog-output tab's procedure buttons are its own page's points: it is left by a tab or Setup.

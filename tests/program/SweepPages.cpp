@@ -181,11 +181,12 @@ class QuasiDiodeRun : public SweepBench<PageFixture> {
 // The quasi-diode page of a TC board whose reading follows its words: 1 per 100 of the gain word below 26000, 0.005
 // per step of the offset (the page assumes 0.003711). The meter drops out around the run's first gain step (step 30)
 // or offset step (step 31), for longer than a reading is waited for: at the step's write (the word is lost), or at the
-// reading after it (the meter took the word). The meter back, the operator ends the run with Cancel or Accept, or
-// clicks the step's button again.
+// reading after it (the meter took the word). The meter back, the operator ends the run with Cancel, or with Accept
+// once the page offers it again (after one more step), or clicks the step's button again, or accepts the run there
+// if the page offers Accept and else clicks the step's button again.
 class QuasiDiodeDropOut : public SweepBench<PageFixture, TwiceRunPage> {
  public:
-  enum class Then { Cancel, Accept, StepAgain };
+  enum class Then { Cancel, Accept, StepAgain, AcceptWhereOffered };
   QuasiDiodeDropOut(int stepCode, bool taken, Then then) : stepCode_(stepCode), taken_(taken), then_(then) {}
   QuasiDiodePage& page = program.quasiDiode();
   void SetUpMeter() override {
@@ -210,16 +211,24 @@ class QuasiDiodeDropOut : public SweepBench<PageFixture, TwiceRunPage> {
     ClickWhenOffered(step());
     When([this] { return meter.BackFromDropOut(platform.Now()) && step().Enabled(); },
          [this, runAgain] {
-           if (then_ == Then::StepAgain) return runAgain();
-           page.cmdQDStop(then_ == Then::Accept ? 0 : 1).UserClick();
+           if (goesOn()) return runAgain();
+           if (then_ == Then::Cancel) {
+             page.cmdQDStop(1).UserClick();
+             return;
+           }
+           const std::size_t written = WordWrites(address()).size();
+           step().UserClick();
+           When([this, written] { return WordWrites(address()).size() > written && page.cmdQDStop(0).Enabled(); },
+                [this] { page.cmdQDStop(0).UserClick(); });
          });
     page.cmdQDReady.UserClick();
-    if (then_ != Then::StepAgain) runAgain();
+    if (!goesOn()) runAgain();
   }
   // Ready where the page offers it, on the page opened first where it is not open yet; two steps, then Accept, each
   // once a reading taken with the last word is on display.
   void Run() override {
     if (!main.fraCalib(QuasiDiodePage::CalibPage).Visible()) StartStepCode(stepCode_);
+    if (then_ == Then::AcceptWhereOffered && page.cmdQDStop(0).UserClick()) return;
     const std::size_t written = WordWrites(address()).size();
     for (std::size_t k = 0; k < 3; ++k) {
       forms::CommandButton& button = k < 2 ? step() : page.cmdQDStop(0);
@@ -234,6 +243,7 @@ class QuasiDiodeDropOut : public SweepBench<PageFixture, TwiceRunPage> {
   }
 
  private:
+  bool goesOn() const { return then_ == Then::StepAgain || then_ == Then::AcceptWhereOffered; }
   bool gainRun() const { return stepCode_ == QuasiDiodePage::GainStepCode; }
   int address() const { return gainRun() ? 45 : 44; }
   forms::CommandButton& step() { return gainRun() ? page.cmdQDGain : page.cmdQDOffset; }
@@ -305,6 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QDRow("QuasiDiodeGainThenAccept", kGainStep, false, QDThen::Accept),
                       QDRow("QuasiDiodeGainThenGain", kGainStep, false, QDThen::StepAgain),
                       QDRow("QuasiDiodeGainTakenThenGain", kGainStep, true, QDThen::StepAgain),
+                      QDRow("QuasiDiodeGainThenAcceptWhereOffered", kGainStep, false, QDThen::AcceptWhereOffered),
                       QDRow("QuasiDiodeOffsetThenCancel", kOffsetStep, false, QDThen::Cancel),
                       QDRow("QuasiDiodeOffsetThenOffset", kOffsetStep, false, QDThen::StepAgain),
                       QDRow("QuasiDiodeOffsetTakenThenOffset", kOffsetStep, true, QDThen::StepAgain)),

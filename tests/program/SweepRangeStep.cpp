@@ -52,10 +52,11 @@ INSTANTIATE_TEST_SUITE_P(RangeStep, LeavingWithOutputUnknown, ::testing::ValuesI
 // DC "200 mV" on a meter that reads 200 counts further from zero than the ratio arithmetic assumes: each trial's
 // word is a little off and the next one corrects it. The meter drops out as the first trial writes its word, for
 // longer than a reading is waited for; the trial ends with no reading. The meter back, the operator ends the series
-// with Reset, or accepts the row (the step stays on its page for another pass), or asks for another trial.
+// with Reset, or accepts the row (the step stays on its page for another pass), or asks for another trial. Or the
+// operator accepts the row while the meter is still silent: the word written again at Accept is lost as well.
 class RangeStepDropOut : public SweepBench<RangePageFixture, TwiceRunPage> {
  public:
-  enum class Then { Reset, Accept, Repeat };
+  enum class Then { Reset, Accept, Repeat, AcceptWhileSilent };
   explicit RangeStepDropOut(Then then) : then_(then) {}
   void Start() override {
     ConnectEmulated(0x0001);
@@ -70,6 +71,14 @@ class RangeStepDropOut : public SweepBench<RangePageFixture, TwiceRunPage> {
   void RunWithDropOut(const std::function<void()>& runAgain) override {
     meter.DropsOutAt = WriteOfWordAt(0x1F);
     meter.DropOutMs = 40000;
+    if (then_ == Then::AcceptWhileSilent) {
+      When([this] { return page.cmdAccept.Enabled() && !meter.BackFromDropOut(platform.Now()); },
+           [this] { page.cmdAccept.UserClick(); });
+      page.cmdReady.UserClick();
+      ASSERT_FALSE(meter.BackFromDropOut(platform.Now())) << "the pass was not accepted while the meter was silent";
+      platform.RunFor(meter.DropOutMs);
+      return runAgain();
+    }
     When([this] { return page.cmdRepeat.Enabled() && meter.BackFromDropOut(platform.Now()); },
          [this, runAgain] {
            if (then_ == Then::Repeat) return runAgain();
@@ -95,7 +104,8 @@ constexpr auto RangeRow = UnconfirmedWordCaseOf<RangeStepDropOut, RangeThen>;
 INSTANTIATE_TEST_SUITE_P(RangeStep, UnconfirmedWordTable,
                          ::testing::Values(RangeRow("RangeTrialThenReset", RangeThen::Reset),
                                            RangeRow("RangeTrialThenAccept", RangeThen::Accept),
-                                           RangeRow("RangeTrialThenRepeat", RangeThen::Repeat)),
+                                           RangeRow("RangeTrialThenRepeat", RangeThen::Repeat),
+                                           RangeRow("RangeTrialThenAcceptWhileSilent", RangeThen::AcceptWhileSilent)),
                          UnconfirmedWordCaseName);
 
 }  // namespace
