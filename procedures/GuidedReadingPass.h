@@ -48,7 +48,8 @@ class GuidedReadingPass {
   GuidedReadingPass(const GuidedReadingPass&) = delete;
   GuidedReadingPass& operator=(const GuidedReadingPass&) = delete;
 
-  // Writes the page's set-up now, and again before a pass while no reading has confirmed it.
+  // Writes the page's set-up now, and again before a pass when no number confirmed it since (the pass before read
+  // none, or the set-up did not go out whole).
   void SendSetUp(std::function<bool()> write);
 
   // `signal` "" keeps the output as it is. In simulation the meter is not read: `simulated` is kept at once and
