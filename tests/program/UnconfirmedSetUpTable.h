@@ -17,9 +17,9 @@ namespace tarvix {
 // A set-up gets no reply either: the range code, SCALE and filter a page writes at its start are in the meter only
 // once a reading taken with them has come back. Each row runs a page twice on the wire-level instruments, in virtual
 // time. In the first run the meter drops out at the set-up the page's start writes (it answers nothing and stores
-// nothing), mostly for longer than the readings that follow wait; back, the page is run again as it offers. That run must
-// show what the same run shows on a fresh bench whose meter holds the same words: the same readings, file records
-// and recommendations, and it must leave the meter holding the same words.
+// nothing), mostly for longer than the readings that follow wait; back, the page is run again as it offers. That run
+// must show what the same run shows on a fresh bench whose meter holds the same words: the same readings, file
+// records and recommendations, and it must leave the meter holding the same words.
 class TwiceStartedPage : public SweptProcedure {
  public:
   // The meter's own words before it is connected; the fresh bench's words are then laid over them.
