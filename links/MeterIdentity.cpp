@@ -168,9 +168,11 @@ std::string MeterLink::EncodeFilterCode(const std::string& filterCode) {
   return text::HexDigits(high, 1) + low;
 }
 
-void MeterLink::WriteFilterCode(const std::string& filterCode) {
+bool MeterLink::WriteFilterCode(const std::string& filterCode) {
   const std::string options = ReadMeterBytes(kOptionsByte, 1);
-  if (options.size() == 2) WriteNvmWords(kFilterWord, options + EncodeFilterCode(filterCode), "");
+  if (options.size() != 2) return false;
+  WriteNvmWords(kFilterWord, options + EncodeFilterCode(filterCode), "");
+  return true;
 }
 
 std::string MeterLink::ScaleWords(int value) {
@@ -186,8 +188,9 @@ void MeterLink::WriteScaleWords(int value) {
 
 void MeterLink::SetScaleWords(int value) { WriteScaleWords(value); }
 
-void MeterLink::WriteRangeConfig(const std::string& filterCode, const std::string& rangeCode, int scaleValue,
+bool MeterLink::WriteRangeConfig(const std::string& filterCode, const std::string& rangeCode, int scaleValue,
                                  int currentSCType) {
+  bool written = false;
   WriteSequence([&] {
     const std::string options = ReadMeterBytes(kOptionsByte, 1);
     if (filterCode.size() != 5 || options.size() != 2) return;
@@ -201,7 +204,9 @@ void MeterLink::WriteRangeConfig(const std::string& filterCode, const std::strin
       WriteNvmWords(kBoardWord, "00" + thermoBoardCode(rangeCode) + kept + filterWord + "00" + rangeCode, "Z");
     }
     WriteNvmWords(kScaleWordsAddress, ScaleWords(scaleValue), "");
+    written = true;
   });
+  return written;
 }
 
 void MeterLink::ResetMeterDefaults() {

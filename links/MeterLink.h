@@ -126,12 +126,14 @@ class MeterLink {
   void WriteNvmLowByte(int address, const std::string& lowByte);
   void WriteRangeAndBoardCode(const std::string& rangeCode);
   static std::string EncodeFilterCode(const std::string& filterCode);
-  void WriteFilterCode(const std::string& filterCode);
+  // False when the OPTIONS byte it keeps did not come back: nothing was written.
+  bool WriteFilterCode(const std::string& filterCode);
   static std::string ScaleWords(int value);  // words 5..3 for a SCALE value
   void WriteScaleWords(int value);
   void SetScaleWords(int value);
-  // `currentSCType` is the board type selected on the main window; TC boards carry the board code along.
-  void WriteRangeConfig(const std::string& filterCode, const std::string& rangeCode, int scaleValue,
+  // `currentSCType` is the board type selected on the main window; TC boards carry the board code along. False when
+  // a word it keeps did not come back: nothing was written.
+  bool WriteRangeConfig(const std::string& filterCode, const std::string& rangeCode, int scaleValue,
                         int currentSCType);
   void ResetMeterDefaults();
   void ResetSwitchUnit();

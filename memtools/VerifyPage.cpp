@@ -234,8 +234,11 @@ void VerifyPage::StartVerify() {
   ShowVerifyInstruction(EnterIdInstruction);
   txtDpmID.SetFocus();
 
-  meter_.SetScaleWords(1);
-  meter_.WriteFilterCode(tables_.Plans.FilterForButton(main_.CurrentButton));
+  setUp_ = MeterSetUp([this, filter = tables_.Plans.FilterForButton(main_.CurrentButton)] {
+    meter_.SetScaleWords(1);
+    return meter_.WriteFilterCode(filter);
+  });
+  setUp_.Send();
   restoreProcButtons();
   offerFileChoice();
 }

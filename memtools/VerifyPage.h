@@ -7,6 +7,7 @@
 #include "links/CalibratorLink.h"
 #include "links/LinkFlags.h"
 #include "links/MeterLink.h"
+#include "links/MeterSetUp.h"
 #include "links/RangeMeasurement.h"
 #include "mainwindow/frmTarvix.h"
 #include "memtools/VerifyFile.h"
@@ -26,7 +27,8 @@ namespace tarvix {
 // reading is shown and stored in the verification file; "Print" prints the file's readings as a report.
 //
 // A phase decides which clicks count. From Ready until the input is removed nothing leads off the page but Quit:
-// the procedure buttons, Setup and the tabs are locked, and Cancel takes the input away.
+// the procedure buttons, Setup and the tabs are locked, and Cancel takes the input away. The SCALE and filter the
+// start writes are confirmed only by a reading: after a Ready that read no number they go out again at the next.
 class VerifyPage {
  public:
   static constexpr int CalibPage = 6;
@@ -138,6 +140,7 @@ class VerifyPage {
   RangeMeasurement& range_;
 
   Phase phase_ = Phase::Idle;
+  MeterSetUp setUp_;
   bool boxSetByCode_ = false;
   // A file chosen by the operator keeps the procedure buttons locked until Done.
   bool fileLocksProcButtons_ = false;

@@ -33,6 +33,7 @@ void VerifyPage::cmdVfyReady_Click() {
   // From here until the input is removed the procedure buttons, Setup and the tabs stay locked.
   beginBusy();
   flags_.CancelRequested = false;
+  setUp_.SendIfUnknown();
   meter_.WriteRangeCode(tables_.Plans.GetRangeCode(VerifyRangeIndex));
   if (!applyInput(VerifyInputText)) {
     abandonReading(kCalibratorSilentText, false);
@@ -53,6 +54,7 @@ void VerifyPage::cmdVfyOK_Click() {
   cmdVfyOK.setEnabled(false);
   flags_.CancelRequested = false;
   const std::string reading = takeReading();
+  setUp_.NoteReading(hasDigits(reading));
   // The reading is over: a Cancel from here on would only cut short the input's turn or removal, leaving the
   // calibrator's output unconfirmed. Cancel is offered again once the next input is applied.
   phase_ = Phase::Busy;

@@ -1,5 +1,7 @@
 #include "procedures/GuidedReadingPass.h"
 
+#include <utility>
+
 #include "platform/Text.h"
 #include "procedures/WordCorrections.h"
 
@@ -12,14 +14,22 @@ std::string GuidedReadingPass::WithNotice(const std::string& notice, const std::
   return notice + "\r\n\r\n" + instruction;
 }
 
+void GuidedReadingPass::SendSetUp(std::function<bool()> write) {
+  setUp_ = MeterSetUp(std::move(write));
+  setUp_.Send();
+}
+
 GuidedReadingPass::End GuidedReadingPass::Run(const std::string& signal, std::optional<float> simulated,
                                               bool freshReadingNeeded, const Page& page) {
   const bool simulation = flags_.SimulationMode();
+  setUp_.SendIfUnknown();
+  bool numberRead = false;  // confirms the set-up
   std::optional<std::string> simulatedText;
   bool lastIsNumber = !freshReadingNeeded;
   if (simulation && simulated) {
     simulatedText = std::to_string(text::RoundHalfEven(*simulated));
     page.keep(*simulated);
+    numberRead = true;
     lastIsNumber = true;
   }
   const auto show = [&](const std::string& reading) {
@@ -27,6 +37,11 @@ GuidedReadingPass::End GuidedReadingPass::Run(const std::string& signal, std::op
     const std::optional<double> counts = CountsOfReading(reading);
     if (counts) page.keep(static_cast<float>(*counts));
     lastIsNumber = counts.has_value();
+    numberRead = numberRead || lastIsNumber;
+  };
+  const auto ended = [&](End end) {
+    setUp_.NoteReading(numberRead);
+    return end;
   };
 
   std::string refusal;  // why the last click did not end the pass
@@ -50,12 +65,12 @@ GuidedReadingPass::End GuidedReadingPass::Run(const std::string& signal, std::op
       return reading;
     };
     range_.LiveReadingLoop(IntervalMs, readOne, show, simulatedText);
-    if (silent || !range_.GetStopRequested()) return End::MeterSilent;
-    if (confirmed && lastIsNumber) return End::Clicked;
+    if (silent || !range_.GetStopRequested()) return ended(End::MeterSilent);
+    if (confirmed && lastIsNumber) return ended(End::Clicked);
     if (!confirmed) {
       if (unconfirmedClick) {
         calibrator_.StandbyCalibrator();
-        return End::CalibratorSilent;
+        return ended(End::CalibratorSilent);
       }
       unconfirmedClick = true;
     }

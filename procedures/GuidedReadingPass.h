@@ -7,6 +7,7 @@
 
 #include "links/CalibratorLink.h"
 #include "links/LinkFlags.h"
+#include "links/MeterSetUp.h"
 #include "links/RangeMeasurement.h"
 
 namespace tarvix {
@@ -23,6 +24,9 @@ inline constexpr const char* GuidedStartText = "Set jumpers and apply input as s
 // and the pass goes on waiting for the click. A silent meter ends the pass at once, keeping what was read before.
 // A second click while the output is still unconfirmed ends the pass with the output in standby and the red notice
 // kept: the page then offers its way on, instead of applying the signal for ever.
+//
+// The meter's range configuration, written at the page's start, is confirmed only by a reading: after a pass that
+// read no number it goes out again before the next pass.
 class GuidedReadingPass {
  public:
   static constexpr std::int32_t IntervalMs = 500;
@@ -44,6 +48,10 @@ class GuidedReadingPass {
   GuidedReadingPass(const GuidedReadingPass&) = delete;
   GuidedReadingPass& operator=(const GuidedReadingPass&) = delete;
 
+  // Writes the page's set-up now, and again before a pass when no number confirmed it since (the pass before read
+  // none, or the set-up did not go out whole).
+  void SendSetUp(std::function<bool()> write);
+
   // `signal` "" keeps the output as it is. In simulation the meter is not read: `simulated` is kept at once and
   // shown every interval. `freshReadingNeeded`: the pass measures what the page computes from, so a click before
   // its first number is refused.
@@ -56,6 +64,7 @@ class GuidedReadingPass {
   LinkFlags& flags_;
   CalibratorLink& calibrator_;
   RangeMeasurement& range_;
+  MeterSetUp setUp_;
 };
 
 }  // namespace tarvix

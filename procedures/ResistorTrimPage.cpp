@@ -145,8 +145,10 @@ void ResistorTrimPage::startTrim(const Variant& v) {
   cmdTrimStart.setCaption("Start");
   ShowTrimMessage(-1);
   TrimStep = v.trimStep;
-  meter_.WriteRangeConfig(tables_.Plans.FilterForButton(main_.CurrentButton), tables_.Plans.GetRangeCode(v.rangeIndex),
-                          kTrimScale, tables_.CurrentSCType);
+  pass_.SendSetUp([this, filter = tables_.Plans.FilterForButton(main_.CurrentButton),
+                    range = tables_.Plans.GetRangeCode(v.rangeIndex), board = tables_.CurrentSCType] {
+    return meter_.WriteRangeConfig(filter, range, kTrimScale, board);
+  });
   calibrator_.StandbyCalibrator();
   main_.EnableProcButtons(true);
   phase_ = Phase::Offered;

@@ -20,7 +20,7 @@ namespace tarvix {
 // Page 17: three guided trims of the AC boards. The R13/R14 trim (AC2) reads the meter at +200 mV and -200 mV and
 // names the resistors to add; the negative gain trim (AC3) has R12 (B) turned until the -200 mV reading matches the
 // +200 mV one; the R38 trim (AC3) has R38 turned until the 2 V, 10 KHz reading is 79990. Nothing is written but the
-// range configuration at the start.
+// range configuration at the start, which goes out again before a pass that follows one which read no number.
 //
 // The passes run inside the Start click; OK (or Accept) ends the running pass. A click counts only in the phase
 // that offers its button.

@@ -48,6 +48,11 @@ RtdCurrentSourcePage::RtdCurrentSourcePage(frmTarvix& main, LinkFlags& flags, Ta
       meter_(meter),
       calibrator_(calibrator),
       range_(range),
+      setUp_([this] {
+        meter_.WriteNvmWords(kStartWordsAddress, kStartWords, "");
+        return meter_.WriteRangeConfig(tables_.Plans.FilterForButton(main_.CurrentButton), kRangeCode, 1,
+                                       tables_.CurrentSCType);
+      }),
       shpISD(main.Form().Add<forms::Shape>("shpISD", &main.fraCalib(CalibPage))),
       shpISR(main.Form().Add<forms::Shape>("shpISR", &main.fraCalib(CalibPage))),
       shpISCalib(main.Form().Add<forms::Shape>("shpISCalib", &main.fraCalib(CalibPage))),
@@ -130,12 +135,9 @@ void RtdCurrentSourcePage::setPhase(Phase phase) {
   txtISDesired.setEnabled(acting);
 }
 
-// The caption turns to "ReCalib" once a reading was taken with the set-up in the meter.
-bool RtdCurrentSourcePage::setUpShown() const { return cmdISCalib.Caption() == ReCalibCaption; }
-
 // No correction starts from a word that was never read. Before the set-up the page's start reads it (the procedure
 // button tries again); after it, a press reads again a word the page forgot.
-bool RtdCurrentSourcePage::canCorrect() const { return CalIsrcValue.has_value() || setUpShown(); }
+bool RtdCurrentSourcePage::canCorrect() const { return CalIsrcValue.has_value() || setUp_.Confirmed(); }
 
 bool RtdCurrentSourcePage::readCalIsrc() {
   const std::string word = meter_.ReadNvmWords(CalIsrcAddress, 1, "");
@@ -197,6 +199,7 @@ void RtdCurrentSourcePage::applyDesired() {
 
 void RtdCurrentSourcePage::ResetCurrentSourceCalib() {
   lblISReading.setCaption("");
+  setUp_.Forget();
   cmdISCalib.setCaption(CalibrateCaption);
   ShowISInstruction();
   cmdISCalib.SetFocus();
@@ -266,12 +269,10 @@ void RtdCurrentSourcePage::correct() {
     return;
   }
   // Until a reading was taken with it, the set-up may not be in the meter: each press sends it again.
-  const bool setUp = !setUpShown();
+  const bool setUp = !setUp_.Confirmed();
   if (setUp) {
     main_.EnableProcButtons(false);
-    meter_.WriteNvmWords(kStartWordsAddress, kStartWords, "");
-    meter_.WriteRangeConfig(tables_.Plans.FilterForButton(main_.CurrentButton), kRangeCode, 1,
-                            tables_.CurrentSCType);
+    setUp_.Send();
   }
   ShowISInstruction();
 
@@ -281,11 +282,13 @@ void RtdCurrentSourcePage::correct() {
   meter_.Simulator.SimReadingNoise *= kSimNoiseShrink;
   const auto counts = CountsOfReading(reading);
   noteReading(counts.has_value());
+  setUp_.NoteReading(counts.has_value());
   if (!counts) {
     showNotice(setUp ? Notice::SetUpUnconfirmed : Notice::NoReading);
     return;
   }
-  if (setUp) {
+  // The caption turns to "ReCalib" once a reading was taken with the set-up in the meter.
+  if (setUp && setUp_.Confirmed()) {
     cmdISCalib.setCaption(ReCalibCaption);
     ShowISInstruction();
   }

@@ -7,6 +7,7 @@
 #include "links/CalibratorLink.h"
 #include "links/LinkFlags.h"
 #include "links/MeterLink.h"
+#include "links/MeterSetUp.h"
 #include "links/RangeMeasurement.h"
 #include "mainwindow/frmTarvix.h"
 #include "platform/forms/CommandButton.h"
@@ -75,7 +76,6 @@ class RtdCurrentSourcePage {
   void wireHandlers();
   bool onPage() const;
   void setPhase(Phase phase);
-  bool setUpShown() const;
   bool canCorrect() const;
   bool readCalIsrc();
   void noteReading(bool taken);
@@ -94,6 +94,7 @@ class RtdCurrentSourcePage {
   Phase phase_ = Phase::Idle;
   Request request_ = Request::None;
   bool calIsrcUnconfirmed_ = false;  // CALISRC written, and no reading taken since
+  MeterSetUp setUp_;                 // the start words and the range configuration, sent by a press
 
  public:
   forms::ControlArray<forms::Label> lblISrc{"lblISrc"};

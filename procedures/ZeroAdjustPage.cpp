@@ -179,8 +179,10 @@ void ZeroAdjustPage::finishStart(const std::string& message, bool ac3, bool done
                             kNoteBandHeight);
     }
   }
-  meter_.WriteRangeConfig(tables_.Plans.FilterForButton(main_.CurrentButton), tables_.Plans.GetRangeCode(0),
-                          kZeroAdjScale, tables_.CurrentSCType);
+  pass_.SendSetUp([this, filter = tables_.Plans.FilterForButton(main_.CurrentButton),
+                    range = tables_.Plans.GetRangeCode(0), board = tables_.CurrentSCType] {
+    return meter_.WriteRangeConfig(filter, range, kZeroAdjScale, board);
+  });
   calibrator_.StandbyCalibrator();
   main_.EnableProcButtons(true);
   cmdDone.setEnabled(doneWasEnabled);

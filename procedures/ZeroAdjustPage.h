@@ -20,7 +20,8 @@ namespace tarvix {
 // Page 16: the potentiometer adjustments of the AC boards. The operator zeroes TP1 with an external meter, then
 // balances the readings at +10 mV and -10 mV while the page shows them live and proposes the reading to aim at, and
 // on the AC2 board adjusts the duty cycle at 2 mV, 300 Hz. Nothing is written but the range configuration at the
-// start. The AC3 board starts straight at the balance.
+// start, which goes out again before a pass that follows one which read no number. The AC3 board starts straight at
+// the balance.
 //
 // Each Start/Next click runs one step; the balance stays inside its click through all its passes until Accept. A
 // click counts only in the phase that offers its button, so nothing starts a step inside another step's waits.

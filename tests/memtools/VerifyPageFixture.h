@@ -45,9 +45,10 @@ class VerifyPageFixture : public PageFixture {
   }
 
   // Full scale of each range code, in volts or amperes (code 84 is the "600 V" range of AC2 and AC3 boards); the
-  // reading is off by the code's last digit in counts.
-  void FollowCalibrator() {
-    meter.Display = [this](const std::array<std::uint16_t, 256>& words) {
+  // reading is off by the code's last digit in counts. `followScale`: the counts are divided by the SCALE of word 3,
+  // as a meter left at another page's SCALE shows them.
+  void FollowCalibrator(bool followScale = false) {
+    meter.Display = [this, followScale](const std::array<std::uint16_t, 256>& words) {
       static const std::map<int, double> fullScale = {
           {0x60, 0.2},  {0x61, 2},    {0x62, 20},    {0x63, 200},   {0x64, 660},  {0x70, 0.002},
           {0x71, 0.02}, {0x72, 0.2},  {0x73, 5},     {0x80, 0.2},   {0x81, 2},    {0x82, 20},
@@ -59,7 +60,8 @@ class VerifyPageFixture : public PageFixture {
       const double input = calibrator.Operating && output ? output->Value : 0.0;
       const auto range = fullScale.find(code);
       if (range == fullScale.end()) return std::string("0.000");
-      return DisplayOf(text::RoundHalfEven(input / range->second * 80000.0) + (code & 0x0F));
+      const std::int64_t counts = text::RoundHalfEven(input / range->second * 80000.0) + (code & 0x0F);
+      return DisplayOf(followScale && words[3] != 0 ? counts / words[3] : counts);
     };
   }
   // One range's readings as the operator takes them: Ready, then OK (and OK again on a bipolar board).
