@@ -430,6 +430,8 @@ void VerifyPage::cmdVfyDone_Click() {
   beginBusy();
   removeInput();
   meter_.ResetMeterDefaults();
+  // The page stays: a range taken after Done needs the page's SCALE and filter again, not the defaults.
+  setUp_.Forget();
   fileLocksProcButtons_ = false;
   restoreProcButtons();
   offerRangeSelection();

@@ -178,5 +178,24 @@ TEST_F(VerifyRunTest, LcBoardVerifiesFiveRangesIntoTheFirstTenRecords) {
   EXPECT_EQ(page.lblVfyRdg(10).Caption(), kBlank);  // not the LC board's
 }
 
+// Done puts the meter back to its defaults (SCALE 4 among them) and keeps the page: a range taken after it is read on
+// the page's own set-up again, as before Done, not on the defaults.
+TEST_F(VerifyRunTest, ARangeTakenAfterDoneIsReadOnThePagesSetUp) {
+  ConnectEmulated(0x0001);
+  FollowCalibrator(true);
+  StartVerify();
+  ASSERT_TRUE(page.chkTempFile.UserClick());
+  ASSERT_TRUE(page.cmdVfyRng(1).UserClick());
+  TakeRange(true);
+  const std::string before = Contents(TempFile());
+  ASSERT_TRUE(page.cmdVfyDone.UserClick());
+  EXPECT_EQ(meter.WordsHex(5, 3), MeterLink::ScaleWords(4));
+
+  ASSERT_TRUE(page.cmdVfyRng(1).UserClick());
+  TakeRange(true);
+  EXPECT_EQ(Contents(TempFile()), before);
+  EXPECT_EQ(meter.WordsHex(5, 3), MeterLink::ScaleWords(1));
+}
+
 }  // namespace
 }  // namespace tarvix
