@@ -59,18 +59,20 @@ int FirstCycle::RunFirstCycle() {
 }
 
 int FirstCycle::enterFirstCycleMode() {
-  FCSavedWord.clear();
-  const std::string saved = meter_.ReadNvmWords(CorrectionWord, 1, "Z");
-  const std::string old = saved.empty() || cancelled() ? std::string() : meter_.ReadNvmWords(kConfigWords, 4, "");
+  const std::string held = meter_.ReadNvmWords(CorrectionWord, 1, "Z");
+  const std::string old = held.empty() || cancelled() ? std::string() : meter_.ReadNvmWords(kConfigWords, 4, "");
   if (cancelled()) return CancelledStatus;
   // A missing word would shift the others into the wrong addresses, and a correction that was not read could not
   // be put back.
-  if (saved.size() != 4 || old.size() != 16 || !text::IsHex(FCRangeCode, 2)) return ConfigUnreadableStatus;
-  FCSavedWord = saved;
+  if (held.size() != 4 || old.size() != 16 || !text::IsHex(FCRangeCode, 2)) return ConfigUnreadableStatus;
+  // What the meter holds while an earlier run's put-back is unconfirmed is that run's 0000, or M and B that never
+  // read back: not a correction to keep.
+  if (!FCSavedWordUnconfirmed) FCSavedWord = held;
 
   const std::string config = std::string(kFirstCycleControl) + old.substr(12, 4) + "00" + FCRangeCode;
   meter_.WriteNvmWords(kScaleWordsAddress, MeterLink::ScaleWords(kFirstCycleScale), "Z");
   meter_.ScaleValue = kFirstCycleScale;
+  FCSavedWordUnconfirmed = true;
   meter_.WriteNvmWords(CorrectionWord, std::string(kClearedCorrection), "Z");
   if (tables_.CurrentSCType == kThermocoupleType) {
     meter_.WriteNvmWords(kBoardWord, std::string(kThermocoupleBoard) + old.substr(0, 8) + config, "");
@@ -178,27 +180,37 @@ void FirstCycle::EndFirstCycle() {
     meter_.SendMeterC0();
     meter_.SendMeterA1();
     if (attempt == 1) calibrator_.RemoveInputSignal();
-    if (FirstCycleStatus != CollectedStatus) RestoreCorrectionWord("Z");
+    // New M and B follow a collected run; every other ending puts the earlier correction back.
+    const bool corrected = FirstCycleStatus == CollectedStatus || RestoreCorrectionWord("Z");
     meter_.WriteNvmWords(kControlWord, std::string(kNormalControl), "Z");
     meter_.SetScaleWords(kNormalScale);
-    if (meterRestored()) {
+    const bool restored = meterRestored();
+    if (restored && corrected) {
       FirstCycleStatus = outcome;
       return;
     }
-    // Whatever the run found, it cannot count while the meter may still stream; the retry also puts back the
-    // earlier correction.
-    FirstCycleStatus = MeterNotRestoredStatus;
+    // Whatever the run found, it cannot count while the meter may still stream or lacks its earlier correction;
+    // the retry also puts that back.
+    if (restored) {
+      FirstCycleStatus = CorrectionNotRestoredStatus;
+    } else {
+      FirstCycleStatus = corrected ? MeterNotRestoredStatus : NothingRestoredStatus;
+    }
   }
 }
 
-// A meter that dropped out for a moment missed some of the ending and may still stream with SCALE 1. A Cancel
-// clicked while the run ends can no longer stop it and must not cut the read-back short.
+// A meter that dropped out for a moment missed some of the ending and may still stream with SCALE 1.
 bool FirstCycle::meterRestored() {
+  return meterHolds(kControlWord, 1, kNormalControl) &&
+         meterHolds(kScaleWordsAddress, 3, MeterLink::ScaleWords(kNormalScale));
+}
+
+// A Cancel clicked while the run ends or stores can no longer stop it and must not cut a read-back short.
+bool FirstCycle::meterHolds(int address, int count, std::string_view words) {
   const bool cancel = std::exchange(flags_.CancelRequested, false);
-  const bool restored = meter_.ReadNvmWords(kControlWord, 1, "Z") == kNormalControl &&
-                        meter_.ReadNvmWords(kScaleWordsAddress, 3, "Z") == MeterLink::ScaleWords(kNormalScale);
+  const bool holds = meter_.ReadNvmWords(address, count, "Z") == text::ToUpper(words);
   flags_.CancelRequested = flags_.CancelRequested || cancel;
-  return restored;
+  return holds;
 }
 
 std::string FirstCycle::ComputeFirstCycleMB() {
@@ -208,17 +220,23 @@ std::string FirstCycle::ComputeFirstCycleMB() {
   return FCCorrection.Word;
 }
 
-bool FirstCycle::StoreFirstCycleMB(const std::string& mb) {
+int FirstCycle::StoreFirstCycleMB(const std::string& mb) {
   if (text::IsHex(mb, 4)) {
     meter_.WriteNvmWords(CorrectionWord, mb, "");
-    if (text::ToUpper(meter_.ReadNvmWords(CorrectionWord, 1, "Z")) == text::ToUpper(mb)) return true;
+    if (meterHolds(CorrectionWord, 1, mb)) {
+      // The new correction takes the earlier one's place.
+      FCSavedWordUnconfirmed = false;
+      return CollectedStatus;
+    }
   }
-  RestoreCorrectionWord("");
-  return false;
+  return RestoreCorrectionWord("") ? WriteFailedStatus : CorrectionNotRestoredStatus;
 }
 
-void FirstCycle::RestoreCorrectionWord(std::string_view suffix) {
-  if (!FCSavedWord.empty()) meter_.WriteNvmWords(CorrectionWord, FCSavedWord, suffix);
+bool FirstCycle::RestoreCorrectionWord(std::string_view suffix) {
+  if (!FCSavedWordUnconfirmed) return true;
+  meter_.WriteNvmWords(CorrectionWord, FCSavedWord, suffix);
+  FCSavedWordUnconfirmed = !meterHolds(CorrectionWord, 1, FCSavedWord);
+  return !FCSavedWordUnconfirmed;
 }
 
 }  // namespace tarvix

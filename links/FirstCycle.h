@@ -21,7 +21,9 @@ namespace tarvix {
 // back after every outcome.
 //
 // The correction word 0x33 is cleared for the collection; its earlier contents are read first and written back
-// unless the run ends with new M and B confirmed in the meter, so that a failed run never erases a correction.
+// unless the run ends with new M and B confirmed in the meter, so that a failed run never erases a correction. The
+// earlier correction is kept until the meter is seen to hold it again: a run that starts before then puts that word
+// back, not the 0000 or the unconfirmed M and B the meter may hold.
 class FirstCycle {
  public:
   // FirstCycleStatus: 0 and 1 are the page's own states; 2..6 end a collection; from 7 on, failures the program
@@ -38,6 +40,8 @@ class FirstCycle {
     CalibratorSilentStatus = 8,  // the calibrator did not confirm an input point
     WriteFailedStatus = 9,       // M and B did not read back from the meter
     MeterNotRestoredStatus = 10,  // the meter did not come back to its normal mode after the run
+    CorrectionNotRestoredStatus = 11,  // the earlier correction did not read back after it was put back
+    NothingRestoredStatus = 12,        // neither the normal mode nor the earlier correction read back
   };
   static constexpr int CorrectionWord = 0x33;  // M in the high byte, B in the low byte
   static constexpr std::int32_t CollectTimeoutMs = 5000;  // for each collection call, however many bytes come
@@ -61,7 +65,8 @@ class FirstCycle {
   bool FirstCycleDataError = false;
   firstcycle::Averages FCMatrix{};  // step 1..5 as index 0..4, column 1..10 as index 0..9
   firstcycle::Correction FCCorrection;  // what the last ComputeFirstCycleMB found
-  std::string FCSavedWord;    // word 0x33 before the run, "" until it was read
+  std::string FCSavedWord;    // the earlier correction: word 0x33 before the run that cleared it, "" until read
+  bool FCSavedWordUnconfirmed = false;  // word 0x33 was cleared and not yet seen holding FCSavedWord again
   int FirstCycleStatus = SetUpStatus;  // how the last run is ending or ended
 
   // Called when step `step` (1-based) has its ten averages in FCMatrix.
@@ -73,18 +78,19 @@ class FirstCycle {
   int RunFirstCycle();
   // M then B as four hex digits; "" when the averages give no M and B that fit a byte (a data error).
   std::string ComputeFirstCycleMB();
-  // Writes M and B into word 0x33 and reads them back; when they do not come back, the earlier word is written
-  // back and the result is false.
-  bool StoreFirstCycleMB(const std::string& mb);
-  // Word 0x33 as it was before the run; `suffix` "Z" when further writes follow.
-  void RestoreCorrectionWord(std::string_view suffix);
+  // Writes M and B into word 0x33 and reads them back: CollectedStatus. When they do not come back, the earlier
+  // word is put back: WriteFailedStatus, or CorrectionNotRestoredStatus when that does not read back either.
+  int StoreFirstCycleMB(const std::string& mb);
+  // Puts the earlier correction back into word 0x33 and reads it back; `suffix` "Z" when further writes follow.
+  // True when the meter holds it (also when it was never cleared).
+  bool RestoreCorrectionWord(std::string_view suffix);
 
   // --- The steps of the run, each on its own for the tests ------------------------------------------------------
   int CollectFirstCycleRecords(int n);
   int CollectFirstCycleData();
   // Ends the first-cycle mode after every outcome; word 0x33 goes back unless FirstCycleStatus is Collected. A meter
-  // that does not read back in its normal mode is told again; when it still does not, FirstCycleStatus becomes
-  // MeterNotRestored.
+  // that does not read back in its normal mode, or with its earlier correction, is told again; when it still does
+  // not, FirstCycleStatus says what is not back.
   void EndFirstCycle();
 
  private:
@@ -94,6 +100,8 @@ class FirstCycle {
   int enterFirstCycleMode();
   int collectStep(int step);
   bool meterRestored();
+  // Whether the meter reads back `words` from `address` on, however a Cancel clicked meanwhile.
+  bool meterHolds(int address, int count, std::string_view words);
 
   Waits& waits_;
   LinkFlags& flags_;

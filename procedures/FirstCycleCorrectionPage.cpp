@@ -50,6 +50,9 @@ constexpr StatusStyle kStatuses[] = {
     {4520, colours::Red, "Calibrator did not confirm its output"},
     {5250, colours::Red, "M and B not entered into Nonvolatile Memory"},
     {4300, colours::Red, "The meter did not return to normal mode:\r\npower-cycle it or run First Cycle again", true},
+    {4000, colours::Red, "Earlier correction not back in the meter:\r\nrun First Cycle again to put it back", true},
+    {4450, colours::Red, "Normal mode and earlier correction not back:\r\npower-cycle the meter, run First Cycle again",
+     true},
 };
 
 forms::Twips half(double twips) { return static_cast<forms::Twips>(text::RoundHalfEven(twips / 2.0)); }
@@ -275,12 +278,11 @@ int FirstCycleCorrectionPage::storeCorrection() {
   showCorrectionRows();
   if (mb.size() != 4) {
     // M or B does not fit a byte: nothing is written, and the earlier correction goes back.
-    fc_.RestoreCorrectionWord("");
-    return FirstCycle::DataErrorStatus;
+    return fc_.RestoreCorrectionWord("") ? FirstCycle::DataErrorStatus : FirstCycle::CorrectionNotRestoredStatus;
   }
   lblM.setCaption("M = " + HexByteToSigned(mb.substr(0, 2)));
   lblB.setCaption("B = " + HexByteToSigned(mb.substr(2, 2)));
-  return fc_.StoreFirstCycleMB(mb) ? FirstCycle::CollectedStatus : FirstCycle::WriteFailedStatus;
+  return fc_.StoreFirstCycleMB(mb);
 }
 
 void FirstCycleCorrectionPage::cmdFCCancel_Click() {

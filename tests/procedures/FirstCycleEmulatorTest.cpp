@@ -345,8 +345,8 @@ TEST_F(FirstCycleEmulatorTest, ALostByteCostsATryButNoData) {
 }
 
 // The meter drops out right after the last point, for 3 s or for good: it misses the commands that end its
-// first-cycle mode and keeps streaming with SCALE 1. The ending is read back and sent again once; a meter that is
-// still not back is reported, and nothing is written into it.
+// first-cycle mode and keeps streaming with SCALE 1. The ending is read back and sent again once, the earlier
+// correction with it; a meter that is still not back is reported, its correction too, and nothing is written into it.
 TEST_F(FirstCycleEmulatorTest, AMeterThatMissesTheEndingIsToldAgainOrReported) {
   struct Case {
     const char* name;
@@ -374,7 +374,7 @@ TEST_F(FirstCycleEmulatorTest, AMeterThatMissesTheEndingIsToldAgainOrReported) {
       EXPECT_EQ(meter.Word(FirstCycle::CorrectionWord), 0x0306);
       EXPECT_EQ(CommandCount("C0"), 2);
     } else {
-      EXPECT_EQ(Status(), "The meter did not return to normal mode:\r\npower-cycle it or run First Cycle again");
+      EXPECT_EQ(Status(), kNothingBackText);
       EXPECT_EQ(StatusBox(), colours::Red);
       EXPECT_EQ(page.cmdFCReady.Caption(), "Retry");
       EXPECT_TRUE(ResultsEmpty());

@@ -33,6 +33,10 @@ inline constexpr const char* kDataErrorText = "First Cycle data error";
 inline constexpr const char* kConfigUnreadableText = "Unable to read meter configuration";
 inline constexpr const char* kCalibratorSilentText = "Calibrator did not confirm its output";
 inline constexpr const char* kNotEnteredText = "M and B not entered into Nonvolatile Memory";
+inline constexpr const char* kCorrectionNotBackText =
+    "Earlier correction not back in the meter:\r\nrun First Cycle again to put it back";
+inline constexpr const char* kNothingBackText =
+    "Normal mode and earlier correction not back:\r\npower-cycle the meter, run First Cycle again";
 
 // The first-cycle page of a started program, on the built-in simulators or on the wire-level meter and
 // calibrator. The emulated meter streams records whose columns follow the calibrator's output.

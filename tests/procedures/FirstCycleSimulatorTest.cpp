@@ -32,14 +32,17 @@ TEST_F(FirstCycleSimulatorTest, StatusLineOfEveryStatus) {
     const char* text;
     forms::Colour box;
     forms::Twips width;
+    bool twoLines = false;  // a smaller font on two lines
   };
   const Case cases[] = {
-      {0, kSetJumpersText, colours::Cyan, 3000},        {1, kCollectingText, colours::Cyan, 4480},
+      {0, kSetJumpersText, colours::Cyan, 3000, true},  {1, kCollectingText, colours::Cyan, 4480},
       {2, kEnteredText, colours::Green, 4950},          {3, kAbortedText, colours::Red, 3680},
       {4, kTimeoutText, colours::Red, 4260},            {5, kNoSyncText, colours::Red, 4660},
       {6, kDataErrorText, colours::Red, 2560},          {7, kConfigUnreadableText, colours::Red, 4150},
       {8, kCalibratorSilentText, colours::Red, 4520},   {9, kNotEnteredText, colours::Red, 5250},
-      {12, kNotEnteredText, colours::Red, 5250},
+      {11, kCorrectionNotBackText, colours::Red, 4000, true},
+      {12, kNothingBackText, colours::Red, 4450, true},
+      {13, kNothingBackText, colours::Red, 4450},
   };
   forms::Label& label = main.lblInst(FirstCycleCorrectionPage::StatusIndex);
   forms::Shape& box = main.shpInst(FirstCycleCorrectionPage::StatusIndex);
@@ -49,10 +52,9 @@ TEST_F(FirstCycleSimulatorTest, StatusLineOfEveryStatus) {
     EXPECT_EQ(label.Caption(), c.text);
     EXPECT_EQ(box.FillColor(), c.box);
     EXPECT_EQ(label.Width(), c.width);
-    const bool twoLines = c.status == 0;
-    EXPECT_EQ(label.Top(), twoLines ? 5700 : 5790);
-    EXPECT_EQ(label.Height(), twoLines ? 495 : 300);
-    EXPECT_EQ(label.Font().Size, twoLines ? 10 : 12);
+    EXPECT_EQ(label.Top(), c.twoLines ? 5700 : 5790);
+    EXPECT_EQ(label.Height(), c.twoLines ? 495 : 300);
+    EXPECT_EQ(label.Font().Size, c.twoLines ? 10 : 12);
     EXPECT_EQ(label.Left(), (5500 - c.width) / 2);
     EXPECT_EQ(box.Left(), label.Left() - 100);
     EXPECT_EQ(box.Width(), c.width + 200);

@@ -236,6 +236,13 @@ bool MeterEmulator::Streaming() const {
   return streaming_;
 }
 
+void MeterEmulator::PowerCycle() {
+  std::lock_guard lock(mutex_);
+  Silent = false;
+  streaming_ = false;
+  streamMade_.clear();
+}
+
 std::int64_t MeterEmulator::StreamStarts() const {
   std::lock_guard lock(mutex_);
   return streamStarts_;

@@ -78,6 +78,9 @@ class MeterEmulator : public SerialDevice {
   std::int64_t StreamRecordLimit = -1;  // the meter falls silent after this many records; -1 never
   std::function<bool(std::int64_t byte)> LoseStreamByte;  // byte n of the stream (from "V6") is lost on the line
   bool Streaming() const;
+  // Switched off and on: a meter that hung (Silent) or streams answers again in its normal mode, with the words and
+  // bytes it held.
+  void PowerCycle();
   bool DroppedOut() const;                     // the drop-out set by DropsOutAt has begun
   bool BackFromDropOut(std::int64_t now) const;  // ... and is over
   std::int64_t StreamStarts() const;  // "V6" commands obeyed
