@@ -59,6 +59,9 @@ int FirstCycle::RunFirstCycle() {
 }
 
 int FirstCycle::enterFirstCycleMode() {
+  // A word 0x33 the memory tools wrote since, or a connection made since (maybe to another meter), is the meter's
+  // own again: the kept correction no longer belongs there, even if this run is cancelled before it reads.
+  if (meter_.WordChanges(CorrectionWord) != correctionChanges_) FCSavedWordUnconfirmed = false;
   const std::string held = meter_.ReadNvmWords(CorrectionWord, 1, "Z");
   const std::string old = held.empty() || cancelled() ? std::string() : meter_.ReadNvmWords(kConfigWords, 4, "");
   if (cancelled()) return CancelledStatus;
@@ -73,7 +76,7 @@ int FirstCycle::enterFirstCycleMode() {
   meter_.WriteNvmWords(kScaleWordsAddress, MeterLink::ScaleWords(kFirstCycleScale), "Z");
   meter_.ScaleValue = kFirstCycleScale;
   FCSavedWordUnconfirmed = true;
-  meter_.WriteNvmWords(CorrectionWord, std::string(kClearedCorrection), "Z");
+  writeCorrection(std::string(kClearedCorrection), "Z");
   if (tables_.CurrentSCType == kThermocoupleType) {
     meter_.WriteNvmWords(kBoardWord, std::string(kThermocoupleBoard) + old.substr(0, 8) + config, "");
   } else {
@@ -222,7 +225,7 @@ std::string FirstCycle::ComputeFirstCycleMB() {
 
 int FirstCycle::StoreFirstCycleMB(const std::string& mb) {
   if (text::IsHex(mb, 4)) {
-    meter_.WriteNvmWords(CorrectionWord, mb, "");
+    writeCorrection(mb, "");
     if (meterHolds(CorrectionWord, 1, mb)) {
       // The new correction takes the earlier one's place.
       FCSavedWordUnconfirmed = false;
@@ -232,9 +235,14 @@ int FirstCycle::StoreFirstCycleMB(const std::string& mb) {
   return RestoreCorrectionWord("") ? WriteFailedStatus : CorrectionNotRestoredStatus;
 }
 
+void FirstCycle::writeCorrection(const std::string& word, std::string_view suffix) {
+  meter_.WriteNvmWords(CorrectionWord, word, suffix);
+  correctionChanges_ = meter_.WordChanges(CorrectionWord);
+}
+
 bool FirstCycle::RestoreCorrectionWord(std::string_view suffix) {
   if (!FCSavedWordUnconfirmed) return true;
-  meter_.WriteNvmWords(CorrectionWord, FCSavedWord, suffix);
+  writeCorrection(FCSavedWord, suffix);
   FCSavedWordUnconfirmed = !meterHolds(CorrectionWord, 1, FCSavedWord);
   return !FCSavedWordUnconfirmed;
 }

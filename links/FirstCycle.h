@@ -23,7 +23,8 @@ namespace tarvix {
 // The correction word 0x33 is cleared for the collection; its earlier contents are read first and written back
 // unless the run ends with new M and B confirmed in the meter, so that a failed run never erases a correction. The
 // earlier correction is kept until the meter is seen to hold it again: a run that starts before then puts that word
-// back, not the 0000 or the unconfirmed M and B the meter may hold.
+// back, not the 0000 or the unconfirmed M and B the meter may hold, unless another write of the word or another
+// connection has given the meter a word of its own since.
 class FirstCycle {
  public:
   // FirstCycleStatus: 0 and 1 are the page's own states; 2..6 end a collection; from 7 on, failures the program
@@ -102,7 +103,9 @@ class FirstCycle {
   bool meterRestored();
   // Whether the meter reads back `words` from `address` on, however a Cancel clicked meanwhile.
   bool meterHolds(int address, int count, std::string_view words);
+  void writeCorrection(const std::string& word, std::string_view suffix);
 
+  std::uint32_t correctionChanges_ = 0;  // the meter link's count of changes to word 0x33 after our last write
   Waits& waits_;
   LinkFlags& flags_;
   MeterLink& meter_;

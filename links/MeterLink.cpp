@@ -153,6 +153,7 @@ void MeterLink::WaitCounterRestart() {
 }
 
 LinkResult MeterLink::EstablishMeter() {
+  ++connections_;
   flags_.CancelRequested = false;
   SetMeterAddress(std::string(MeterUnit));
   if (flags_.SimulationMode()) return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -91,6 +92,10 @@ class MeterLink {
   void CommandMeter(std::string_view letter, int address, int count, std::string_view tail);
   std::string ReadNvmWords(int address, int count, std::string_view suffix);  // "" unless 4 x count hex digits came
   void WriteNvmWords(int address, const std::string& data, std::string_view suffix);
+  // How often word `address` of the meter on the line may have changed through the program: each write that covers
+  // it, and each connection, which may be to another meter. Whoever keeps its own copy of a word sees from this
+  // whether anything else has touched the word since.
+  std::uint32_t WordChanges(int address) const;
 
   // Writes that belong together (a word and its copies, a configuration, an identity) run as one sequence: a Quit
   // clicked inside one of their waits is held until the sequence is complete, so that the meter is never left with
@@ -172,6 +177,8 @@ class MeterLink {
   int writeSequenceDepth_ = 0;
   int cancellableDepth_ = 0;
   int restartDepth_ = 0;
+  std::uint32_t connections_ = 0;
+  std::array<std::uint32_t, 256> wordWrites_{};
   OutputPanel& panel_;
   MeterPassThrough* passThrough_;
 };

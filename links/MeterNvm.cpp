@@ -102,6 +102,9 @@ void MeterLink::WriteNvmWords(int address, const std::string& words, std::string
   const std::string data = text::ToUpper(words);
   WriteSequence([&] {
     const RunSplit run = splitRun(unitsIn(data, 4));
+    for (int a = address - run.rest - run.half + 1; a <= address; ++a) {
+      ++wordWrites_[static_cast<std::size_t>(a & 0xFF)];
+    }
     if (run.half > 0) {
       CommandMeter("W", address - run.rest, run.half, mid(data, run.rest * 4, run.half * 4) + "Z");
       waits_.Delay(run.half * kWordPacingMs);
@@ -113,6 +116,10 @@ void MeterLink::WriteNvmWords(int address, const std::string& words, std::string
       waits_.Delay(run.rest * kWordPacingMs);
     }
   });
+}
+
+std::uint32_t MeterLink::WordChanges(int address) const {
+  return connections_ + wordWrites_[static_cast<std::size_t>(address & 0xFF)];
 }
 
 void MeterLink::WriteSequence(const std::function<void()>& writes) {

@@ -107,5 +107,53 @@ INSTANTIATE_TEST_SUITE_P(
                               [](FirstCyclePageFixture& f) { f.meter.PowerCycle(); }}),
     [](const ::testing::TestParamInfo<EarlierCorrectionCase>& info) { return std::string(info.param.name); });
 
+// The kept correction stands only while nothing else has given word 0x33 a value: once a memory tool wrote the word,
+// or the program connected again (perhaps to another meter), the meter's own word is the earlier correction, and a
+// cancelled run leaves it there.
+struct OtherValueCase {
+  const char* name;
+  std::function<void(FirstCyclePageFixture&)> change;  // once the meter answers again
+  std::uint16_t word;                                  // in the meter afterwards
+};
+
+void PrintTo(const OtherValueCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptCorrectionGivesWay : public FirstCyclePageFixture, public ::testing::WithParamInterface<OtherValueCase> {};
+
+TEST_P(KeptCorrectionGivesWay, ToAWordGivenSince) {
+  const OtherValueCase& c = GetParam();
+  StartEmulatedDC();
+  PutBackMissedFor(kLongDropOutMs)(*this);
+  Run();
+  ASSERT_EQ(Status(), kNothingBackText);
+  DropOutEnds(*this);
+  c.change(*this);
+  if (!main.fraCalib(FirstCycleCorrectionPage::CalibPage).Visible()) StartFirstCycle();
+  CancelInTheCollection(*this);
+  Run();
+  EXPECT_EQ(Status(), kAbortedText);
+  EXPECT_EQ(meter.Word(FirstCycle::CorrectionWord), c.word);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstCycle, KeptCorrectionGivesWay,
+    ::testing::Values(OtherValueCase{"WrittenByAMemoryTool",
+                                     [](FirstCyclePageFixture& f) {
+                                       f.program.meter().WriteNvmWords(FirstCycle::CorrectionWord, "0123", "");
+                                     },
+                                     0x0123},
+                      OtherValueCase{"AnotherMeterConnected",
+                                     [](FirstCyclePageFixture& f) {
+                                       f.meter.SetWord(FirstCycle::CorrectionWord, 0x0111);
+                                       // A connection is made again once the meter's port was changed.
+                                       ASSERT_TRUE(f.main.cmdSetup.UserClick());
+                                       ASSERT_TRUE(f.main.optDPM_CAL.UserClick());
+                                       ASSERT_TRUE(f.main.optDPM_COM1.UserClick());
+                                       ASSERT_TRUE(f.main.cmdEstablish.UserClick());
+                                       ASSERT_TRUE(f.main.CommsEstablished);
+                                     },
+                                     0x0111}),
+    [](const ::testing::TestParamInfo<OtherValueCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace tarvix
