@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,16 +77,20 @@ class AnaCalPageFixture : public PageFixture {
   static constexpr std::string_view OutputSentAgainText = "The output was set again; that reading was not used.";
   // The page's red line, "" when none shows.
   std::string StatusShown() const { return page.lblAnaStatus->Left() > 0 ? page.lblAnaStatus->Caption() : ""; }
-  // The operator reads the Output Meter and types what it shows; while the page says that the output was not known
-  // to be set, reads and types again. Each red line seen is recorded.
+  // The operator types `reading()` and presses Enter; while the page says that the output was not confirmed or the
+  // reading not used, reads and types again. Each red line seen is recorded.
   std::vector<std::string> statusSeen;
-  void EnterOutputReading() {
+  void EnterReadingAsAsked(const std::function<std::string()>& reading) {
     for (int tries = 0; tries < 3; ++tries) {
-      TypeReading(OutputMeterReading());
+      TypeReading(reading());
       const std::string status = StatusShown();
       if (!status.empty()) statusSeen.push_back(status);
       if (!status.starts_with(OutputUnconfirmedText) && !status.starts_with(OutputSentAgainText)) return;
     }
+  }
+  // What the Output Meter shows, typed in as the page asks.
+  void EnterOutputReading() {
+    EnterReadingAsAsked([this] { return OutputMeterReading(); });
   }
 
   std::vector<std::string> MessageTexts() const {
