@@ -133,7 +133,8 @@ void AnaCalPage::ApplyAnaReading() {
   if (!anaCal_.OutputSetUpShownFor(p)) {
     // The reading came from an output the meter was not seen to give: it is not used.
     if (sendOutputSetUp(p)) {
-      showFailure("The output was set again; that reading was not used.\r\nRead the Output Meter and enter the reading.");
+      showFailure(
+          "The output was set again; that reading was not used.\r\nRead the Output Meter and enter the reading.");
     } else {
       showOutputUnconfirmed();
     }
