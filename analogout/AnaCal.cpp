@@ -35,6 +35,12 @@ constexpr int kForcedBytes = 143;
 constexpr std::string_view kForcedBytesTail = "600000";
 constexpr int kForcedWords = 17;
 constexpr std::string_view kForcedWordsTail = "000000";
+constexpr int kRecordWords = 3;  // the scale record and a counter's forced reading
+
+const WordMap& mapOf(bool counter) { return counter ? kCounterMap : kMeterMap; }
+
+// A run of words [top - count + 1, top] meets the one of `words` words whose highest address is `record`.
+bool overlaps(int top, int count, int record, int words) { return top - count < record && record - words < top; }
 
 // The value of the leading hex digits of a text, 0 when it starts with none.
 unsigned leadingHex(std::string_view s) {
@@ -59,7 +65,7 @@ std::int32_t AnaCal::CurrentOffsetReading(std::string_view cOffCalibPt) const {
 }
 
 void AnaCal::InitAnaCalTables() {
-  const WordMap& map = IsCounter() ? kCounterMap : kMeterMap;
+  const WordMap& map = mapOf(IsCounter());
   PointNvmAddr = map.points;
   ModeWordAddr = map.modeWord;
   for (int m = 0; m < ModeCount; ++m) ModeWordText[at(m)] = std::string(map.modeTexts[at(m)]);
@@ -67,6 +73,9 @@ void AnaCal::InitAnaCalTables() {
   PointMode = kPointModes;
   const std::int32_t readings[] = {0, FullScale(), CurrentOffsetReading(tables_.AnaCal.COffCalibPt)};
   for (int p = 0; p < PointCount; ++p) PointForcedReading[at(p)] = readings[kForcedKinds[at(p)]];
+  // Perhaps another meter: nothing of its output is known.
+  OutputConfiguration = SetUp::Lost;
+  OutputShown = false;
 }
 
 void AnaCal::PauseForCounter() {
@@ -94,6 +103,8 @@ std::string AnaCal::ForcedReadingHex(std::int32_t reading) { return text::HexDig
 
 void AnaCal::ForceMeterReading(std::int32_t reading, std::string_view suffix) {
   const std::string h = ForcedReadingHex(reading);
+  OutputForcedReading = reading;
+  OutputShown = false;
   if (IsCounter()) {
     WriteAnaNvm(kForcedWords, h + std::string(kForcedWordsTail), suffix);
   } else {
@@ -106,6 +117,8 @@ void AnaCal::SetOutputForPoint(int point, std::string_view suffix) {
 }
 
 void AnaCal::WriteOutputMode(int mode, std::string_view suffix) {
+  OutputMode = mode;
+  OutputShown = false;
   WriteAnaNvm(ModeWordAddr, ModeWordText[at(mode)], suffix);
 }
 
@@ -118,13 +131,57 @@ std::string AnaCal::ReadCalWords(int point, int count, std::string_view suffix) 
 }
 
 void AnaCal::ConfigureAnalogOutput(std::string_view suffix) {
-  const WordMap& map = IsCounter() ? kCounterMap : kMeterMap;
+  const WordMap& map = mapOf(IsCounter());
+  OutputConfiguration = SetUp::Written;
   WriteAnaNvm(map.scaleRecord, std::string(map.scaleWords), "Z");
   WriteAnaNvm(DacTypeWordAddr, std::string(DacTypeWords[at(SelectedDacType)]), suffix);
 }
 
+void AnaCal::SendOutputSetUp(int point) {
+  if (OutputConfiguration == SetUp::Lost) ConfigureAnalogOutput("");
+  WriteOutputMode(PointMode[at(point)], "");
+  SetOutputForPoint(point, "");
+}
+
+bool AnaCal::ReadBackOutputSetUp() {
+  const WordMap& map = mapOf(IsCounter());
+  // One read from the mode word down covers the scale record too, and a counter's forced reading.
+  const int bottom = (IsCounter() ? kForcedWords : map.scaleRecord) - kRecordWords + 1;
+  const int count = ModeWordAddr - bottom + 1;
+  const std::string words = ReadAnaNvm(ModeWordAddr, count, "Z");
+  if (words.empty()) {
+    OutputShown = false;
+    // A configuration seen before stands: nothing has written it since.
+    if (OutputConfiguration == SetUp::Written) OutputConfiguration = SetUp::Lost;
+    return false;
+  }
+  const auto record = [&](int top, int n) { return words.substr(at(4 * (ModeWordAddr - top)), at(4 * n)); };
+  const bool forcedHeld = !IsCounter() || record(kForcedWords, kRecordWords) ==
+                                              ForcedReadingHex(OutputForcedReading) + std::string(kForcedWordsTail);
+  OutputShown = OutputMode >= 0 && record(ModeWordAddr, 1) == ModeWordText[at(OutputMode)] && forcedHeld;
+  bool configured = record(map.scaleRecord, kRecordWords) == map.scaleWords;
+  if (configured && OutputConfiguration != SetUp::Shown) {
+    configured = ReadAnaNvm(DacTypeWordAddr, 1, "Z") == DacTypeWords[at(SelectedDacType)];
+  }
+  OutputConfiguration = configured ? SetUp::Shown : SetUp::Lost;
+  return OutputShown && configured;
+}
+
+bool AnaCal::OutputSetUpShownFor(int point) const {
+  return OutputShown && OutputConfiguration == SetUp::Shown && OutputMode == PointMode[at(point)] &&
+         OutputForcedReading == PointForcedReading[at(point)];
+}
+
 void AnaCal::UpdateMeterCalWords(int top, const std::string& words) {
-  const int low = top - static_cast<int>(words.size() / 4) + 1;
+  const int count = static_cast<int>(words.size() / 4);
+  const int low = top - count + 1;
+  const WordMap& map = mapOf(IsCounter());
+  if (overlaps(top, count, map.scaleRecord, kRecordWords) || overlaps(top, count, DacTypeWordAddr, 1)) {
+    OutputConfiguration = SetUp::Lost;
+  }
+  if (overlaps(top, count, ModeWordAddr, 1) || (IsCounter() && overlaps(top, count, kForcedWords, kRecordWords))) {
+    OutputShown = false;
+  }
   for (int p = 0; p < PointCount; ++p) {
     const int address = PointNvmAddr[at(p)];
     if (address < low || address > top) continue;

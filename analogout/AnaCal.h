@@ -49,7 +49,17 @@ class AnaCal {
   void WriteCalWord(int point, const std::string& data, std::string_view suffix);
   std::string ReadCalWords(int point, int count, std::string_view suffix);
   void ConfigureAnalogOutput(std::string_view suffix);
-  // Words `top` down were written behind the page's back (the word editor): each point among them takes its word.
+  // The output a point needs: the configuration (scale record and DAC-type word) when a read-back found it missing,
+  // then the point's mode word and forced reading.
+  void SendOutputSetUp(int point);
+  // Reads the output set-up last written back from the meter; true when the meter holds all of it. A DPM's forced
+  // reading is its present reading, not a record a read returns: the mode word read just after it shows that the
+  // meter was answering when it came.
+  bool ReadBackOutputSetUp();
+  // The meter was seen to hold the output `point` needs.
+  bool OutputSetUpShownFor(int point) const;
+  // Words `top` down were written behind the page's back (the word editor): each point among them takes its word,
+  // and an output set-up record among them is unknown again.
   void UpdateMeterCalWords(int top, const std::string& words);
   // The word just written to a point, which the meter may not have taken.
   void RecordWrittenWord(int point, float word);
@@ -83,6 +93,12 @@ class AnaCal {
   // known to be in the meter only once a read has shown it (MeterCalWordShown).
   std::array<float, PointCount> MeterCalWord{};
   std::array<bool, PointCount> MeterCalWordShown{};
+  // The output set-up in the same way: what was last written, and whether a read since showed it.
+  enum class SetUp { Lost, Written, Shown };  // Lost: a read-back found it missing, or it was never written
+  SetUp OutputConfiguration = SetUp::Lost;
+  int OutputMode = -1;
+  std::int32_t OutputForcedReading = 0;
+  bool OutputShown = false;  // the mode word and the forced reading
   std::string InitImage;
   std::array<float, PointCount> InitImageWord{};
   int SelectedDacType = 0;

@@ -417,8 +417,10 @@ void AnaCalPage::optCOffCalibPt_Click(int index) {
     anaCal_.PointForcedReading[8] = c;
     if (CurrentPoint == 2 || CurrentPoint == 8) {
       anaCal_.ForceMeterReading(c, "");
+      const bool outputShown = anaCal_.ReadBackOutputSetUp();
       lblMeter(5).setCaption(std::to_string(c));
       ShowPointPrompt(CurrentPoint);
+      if (!outputShown) showOutputUnconfirmed();
     }
   }
   if (!txtRead->Locked()) {
@@ -565,13 +567,10 @@ void AnaCalPage::SelectCalPoint() {
   const int m = anaCal_.PointMode[at(CurrentPoint)];
   for (int i = 0; i < AnaCal::ModeCount; ++i) optAnaMode(i).setValue(false);
   optAnaMode(m).setValue(true);
-  {
-    Transfer transfer(*this);
-    anaCal_.WriteOutputMode(m, "");
-    anaCal_.SetOutputForPoint(CurrentPoint, "");
-  }
+  const bool outputShown = sendOutputSetUp(CurrentPoint);
   lblMeter(5).setCaption(std::to_string(anaCal_.PointForcedReading[at(CurrentPoint)]));
   ShowPointPrompt(CurrentPoint);
+  if (!outputShown) showOutputUnconfirmed();
 
   const int type = anaCal_.SelectedDacType;
   int connector = -1;
@@ -656,6 +655,10 @@ void AnaCalPage::showFailure(const std::string& text) {
   lblEnter->setVisible(false);
   shpEnter->setVisible(false);
   ShowInstructionLine(*lblAnaStatus, *shpAnaStatus, text, colours::Red, kFailureBand);
+}
+
+void AnaCalPage::showOutputUnconfirmed() {
+  showFailure("The meter did not confirm the output of this point.\r\nA reading entered now sends the output again.");
 }
 
 void AnaCalPage::hideFailure() {

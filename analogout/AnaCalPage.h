@@ -26,7 +26,9 @@ namespace tarvix {
 // the point's word is corrected and written until the output is right. "Accept" folds the words into the start image.
 //
 // A write gets no reply, and no reading the operator types shows that the meter took a word: a word the page wrote is
-// read back from the meter before a correction computes from it and before "Accept" folds it.
+// read back from the meter before a correction computes from it and before "Accept" folds it. Nor does the page see
+// the output the operator reads: the output set-up of a point is read back after it is written, and a reading is
+// taken only while the meter was seen to hold the set-up of its point; otherwise Enter sends the set-up again.
 //
 // Every transfer processes window events while it waits. The page's buttons and the tab's procedure buttons are
 // greyed and its boxes locked meanwhile, and any other click that would start another transfer, or change the point
@@ -127,6 +129,10 @@ class AnaCalPage {
   bool refuseStep();
   // Reads the words of points from..to that no read has shown since the page wrote them; false when the read failed.
   bool readBackWords(int from, int to);
+  // Sends the output `point` needs and reads it back: true when the meter was seen to hold it.
+  bool sendOutputSetUp(int point);
+  // A read-back did not show the output the point needs: no reading is taken until it is sent again.
+  void showOutputUnconfirmed();
   void openRun();
   void selectFirstPoint();
   void showFailure(const std::string& text);

@@ -122,8 +122,26 @@ void AnaCalPage::txtRead_KeyPress(int& keyAscii) {
   ApplyAnaReading();
 }
 
+bool AnaCalPage::sendOutputSetUp(int point) {
+  Transfer transfer(*this);
+  anaCal_.SendOutputSetUp(point);
+  return anaCal_.ReadBackOutputSetUp();
+}
+
 void AnaCalPage::ApplyAnaReading() {
   const int p = CurrentPoint;
+  if (!anaCal_.OutputSetUpShownFor(p)) {
+    // The reading came from an output the meter was not seen to give: it is not used.
+    if (sendOutputSetUp(p)) {
+      showFailure(
+          "The output was set again; that reading was not used.\r\nRead the Output Meter and enter the reading.");
+    } else {
+      showOutputUnconfirmed();
+    }
+    txtRead->setText("");
+    focusIfReachable(*txtRead);
+    return;
+  }
   const std::optional<float> r = ParseAnaReading(txtRead->Text());
   const float c = static_cast<float>(text::RoundHalfEven(text::Val(tables_.AnaCal.COffCalibPt)));
   const AnaCalReadingBounds bounds = AnaCalBounds(p, c);
@@ -145,15 +163,18 @@ void AnaCalPage::ApplyAnaReading() {
       main_.platform().MsgBox(clamped.notice, MsgBoxIcon::Information, MsgBoxButtons::OK, clamped.title);
     }
     const std::string h = AnaCal::SingleToHexWord(clamped.value);
+    bool outputShown = false;
     {
       Transfer transfer(*this);
       anaCal_.WriteCalWord(p, h, "");
       anaCal_.RecordWrittenWord(p, clamped.value);
       anaCal_.SetOutputForPoint(p, "");
+      outputShown = anaCal_.ReadBackOutputSetUp();
     }
     lblPrevious(p).setCaption(txtLast(p).Text());
     txtLast(p).setText(h);
     lblLastRead->setCaption(txtRead->Text());
+    if (!outputShown) showOutputUnconfirmed();
     anaCal_.PauseForCounter();
   }
   txtRead->setText("");
@@ -185,6 +206,7 @@ void AnaCalPage::txtLast_KeyPress(int index, int& keyAscii) {
   anaCal_.WriteCalWord(index, w, "Z");
   anaCal_.RecordWrittenWord(index, AnaCal::HexWordToSingle(w));
   anaCal_.SetOutputForPoint(index, "");
+  if (!anaCal_.ReadBackOutputSetUp()) showOutputUnconfirmed();
 }
 
 void AnaCalPage::cmdAnaCal_Click(int index) {

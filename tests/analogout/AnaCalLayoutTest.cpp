@@ -226,5 +226,32 @@ TEST_F(AnaCalLayoutTest, WordsSavedByTheWordEditorReachTheRows) {
   EXPECT_EQ(meter.Word(0x3C), 0x0043 - 6);
 }
 
+// The editor saves over the output mode word: the output of the point chosen is no longer known, and its next reading
+// sends the set-up again instead of being used.
+TEST_F(AnaCalLayoutTest, AModeWordSavedByTheWordEditorIsSentAgainBeforeTheNextReading) {
+  OpenTabEmulated(DpmIdentity);
+  ConfirmPrompts();
+  StartStep(InitNvmemButton);
+  NvmWordEditor& editor = program.wordEditor();
+  ASSERT_TRUE(main.cmdNVMWord(AnaCalPage::NVMWordIndex).UserClick());
+  ASSERT_TRUE(editor.txtNVMWord(0).UserClick());
+  editor.txtNVMWord(0).setSelection(0, static_cast<int>(editor.txtNVMWord(0).Text().size()));
+  ASSERT_TRUE(editor.txtNVMWord(0).UserTypeText("14"));
+  ASSERT_TRUE(editor.optNVMLen(0).UserClick());
+  ASSERT_TRUE(main.cmdNVMWord(NvmWordEditor::ReadIndex).UserClick());
+  ASSERT_TRUE(editor.txtNVMWord(1).UserClick());
+  editor.txtNVMWord(1).setSelection(0, static_cast<int>(editor.txtNVMWord(1).Text().size()));
+  ASSERT_TRUE(editor.txtNVMWord(1).UserTypeText("0001"));
+  ASSERT_TRUE(main.cmdNVMWord(NvmWordEditor::SaveIndex).UserClick());
+  ASSERT_TRUE(main.cmdNVMWord(NvmWordEditor::BackIndex).UserClick());
+  ASSERT_EQ(meter.Word(0x14), 0x0001);
+  TypeReading("1.0");
+  EXPECT_TRUE(StatusShown().starts_with(OutputSentAgainText)) << StatusShown();
+  EXPECT_EQ(meter.Word(0x14), 0x0201);
+  EXPECT_TRUE(WordWrites(0x3C).empty());
+  TypeReading("1.0");
+  EXPECT_EQ(meter.Word(0x3C), 0x0042);
+}
+
 }  // namespace
 }  // namespace tarvix

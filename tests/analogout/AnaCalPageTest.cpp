@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -307,25 +308,33 @@ TEST_F(AnaCalPageTest, AFailedReCalibrateReadOpensNoRun) {
   EXPECT_EQ(page.CurrentPoint, 0);
 }
 
-// A write gets no reply. The meter drops out as the voltage offset's correction is written and stays silent through
-// the next reading and an Accept: the word is read before a correction computes from it or Accept folds it, and
-// nothing is written or folded while it cannot be read.
+// A write gets no reply. The meter is silent as the first reading comes, then drops out as the voltage offset's
+// correction is written and stays silent through the next reading and an Accept: the word is read before a
+// correction computes from it or Accept folds it, and nothing is written or folded while it cannot be read.
 TEST_F(AnaCalPageTest, AWordTheMeterMayNotHaveTakenIsReadBeforeItIsUsed) {
   OpenTabEmulated(DpmIdentity);
   ConfirmPrompts();
   StartStep(InitNvmemButton);
   const std::string image = program.tables().CalibWords.BuildAnaCalImage(1);
-  meter.DropsOutAt = [](std::string_view command) { return command.starts_with("W13C"); };
-  meter.DropOutMs = 10000;
+  meter.Silent = true;
   TypeReading("1.0");
-  EXPECT_EQ(meter.Word(0x3C), 0x0048);
-  TypeReading("1.0");
-  EXPECT_EQ(WordWrites(0x3C), std::vector<std::string>{"W13C0042"});
+  EXPECT_TRUE(WordWrites(0x3C).empty());
   EXPECT_EQ(page.lblAnaStatus->Caption(),
             "The meter's word for this point could not be read.\r\nNothing was written. Enter the reading again.");
   EXPECT_GT(page.lblAnaStatus->Left(), 0);
   EXPECT_FALSE(page.lblEnter->Visible());  // the failure stands in its place
   EXPECT_EQ(page.txtRead->Text(), "");
+  meter.Silent = false;
+
+  meter.DropsOutAt = [](std::string_view command) { return command.starts_with("W13C"); };
+  meter.DropOutMs = 10000;
+  TypeReading("1.0");
+  EXPECT_EQ(meter.Word(0x3C), 0x0048);
+  // Nor was the point's output seen again after the correction: the next reading is not used.
+  TypeReading("1.0");
+  EXPECT_EQ(WordWrites(0x3C), std::vector<std::string>{"W13C0042"});
+  EXPECT_EQ(page.lblAnaStatus->Caption(), std::string(OutputUnconfirmedText) +
+                                              "\r\nA reading entered now sends the output again.");
   ASSERT_TRUE(page.cmdAnaCal(0).UserClick());
   EXPECT_EQ(page.lblAnaStatus->Caption(),
             "The meter's analog-output words could not be read.\r\nNothing was stored. Click \"Accept\" to try again.");
@@ -368,6 +377,10 @@ TEST_P(AnaCalLostWriteTest, TheNextCorrectionStartsFromTheMeter) {
   }
   meter.Silent = false;
   ASSERT_EQ(page.CurrentPoint, 0);
+  // Nor was the point's output seen: the first reading only sends it again.
+  TypeReading("1.0");
+  EXPECT_TRUE(StatusShown().starts_with(OutputSentAgainText)) << StatusShown();
+  EXPECT_EQ(meter.Word(0x3C), 0x0038);
   TypeReading("1.0");
   EXPECT_EQ(meter.Word(0x3C), 0x0032);
   EXPECT_EQ(page.lblPrevious(0).Caption(), "0038");
@@ -383,6 +396,99 @@ std::string LostWriteName(const ::testing::TestParamInfo<LostWrite>& info) {
 INSTANTIATE_TEST_SUITE_P(Writers, AnaCalLostWriteTest,
                          ::testing::Values(LostWrite::InitNvmem, LostWrite::Correction, LostWrite::TypedWord),
                          LostWriteName);
+
+// The page does not see the output: after a point's set-up, and after a correction has forced the point's reading
+// again, the records the meter answers reads of are read back; the configuration the run wrote once, with the first
+// point. A DPM's forced reading is its present reading, which no read returns: the mode word read just after it shows
+// that the meter was answering. A counter's forced reading lies in the same read as its mode word.
+TEST_F(AnaCalPageTest, APointsOutputIsReadBackAfterItIsWritten) {
+  const struct {
+    std::uint16_t identity;
+    const char* words;                    // Init NVMEM's write of points 3..0
+    std::vector<std::string> point;       // Init NVMEM's choice of point 0, after the words
+    std::vector<std::string> correction;  // a reading of 1.0 at point 0
+  } cases[] = {
+      {DpmIdentity,
+       "W43F",
+       {"W1140201", "F68F000000600000", "X914Z", "X1F0Z"},
+       {"X13CZ", "W13C0042", "F68F000000600000", "X914Z"}},
+      {CounterIdentity,
+       "W4BF",
+       {"W1245555", "W311000000000000", "XM24", "X190"},
+       {"X1BC", "W1BC0042", "W311000000000000", "XM24"}},
+  };
+  for (const auto& c : cases) {
+    testing::ProgramWithInstruments bench;
+    bench.meter.SetWord(0x6D, c.identity);
+    if (c.identity == CounterIdentity) bench.meter.RestartOutput = "RESTART\r";
+    bench.program.tables().AnaCal.DACTypeText = "0";
+    bench.main.cmdEstablish.UserClick();
+    ASSERT_TRUE(bench.main.tabCalib.UserSelectTab(5));
+    AnaCalPage& anaPage = bench.program.anaCalPage();
+    const auto since = [&bench](std::size_t mark) {
+      const auto all = bench.meter.Commands();
+      return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(mark), all.end());
+    };
+    ASSERT_TRUE(bench.main.cmdCalib(InitNvmemButton).UserClick());
+    const auto afterInit = since(0);
+    const auto words = std::find_if(afterInit.begin(), afterInit.end(),
+                                    [&c](const std::string& command) { return command.starts_with(c.words); });
+    ASSERT_NE(words, afterInit.end());
+    EXPECT_EQ(std::vector<std::string>(words + 1, afterInit.end()), c.point) << c.identity;
+    const std::size_t mark = bench.meter.Commands().size();
+    ASSERT_TRUE(anaPage.txtRead->UserTypeText("1.0"));
+    ASSERT_TRUE(anaPage.txtRead->UserType(forms::TextBox::KeyEnter));
+    EXPECT_EQ(since(mark), c.correction) << c.identity;
+    EXPECT_LT(anaPage.lblAnaStatus->Left(), 0) << c.identity;
+  }
+}
+
+// The meter misses a point's set-up: the page says so in its red line, takes no reading, and the next Enter sends
+// the set-up again; a reading then entered corrects the word. Both texts lie inside the band beside the rows.
+TEST_F(AnaCalPageTest, AnOutputTheMeterWasNotSeenToTakeTakesNoReading) {
+  OpenTabEmulated(DpmIdentity);
+  ConfirmPrompts();
+  StartStep(InitNvmemButton);
+  meter.Silent = true;
+  ASSERT_TRUE(page.cmdDown->UserClick());
+  meter.Silent = false;
+  const auto fitsItsBand = [this] {
+    EXPECT_GE(page.shpAnaStatus->Left(), 3800);
+    EXPECT_LE(page.shpAnaStatus->Left() + page.shpAnaStatus->Width(), 3800 + 5700);
+    EXPECT_FALSE(page.lblEnter->Visible());
+  };
+  EXPECT_EQ(StatusShown(),
+            std::string(OutputUnconfirmedText) + "\r\nA reading entered now sends the output again.");
+  fitsItsBand();
+  TypeReading("10100");
+  EXPECT_TRUE(WordWrites(0x3D).empty());
+  EXPECT_EQ(page.lblLastRead->Caption(), "");
+  EXPECT_EQ(StatusShown(), std::string(OutputSentAgainText) + "\r\nRead the Output Meter and enter the reading.");
+  fitsItsBand();
+  EXPECT_EQ(meter.Word(0x14), 0x0201);
+  EXPECT_EQ(meter.Byte(0x8E), 0x4E);
+  TypeReading("10100");
+  EXPECT_EQ(WordWrites(0x3D), std::vector<std::string>{"W13DFAEE"});
+  EXPECT_EQ(StatusShown(), "");
+}
+
+// A word typed into another point's row forces that point's reading: the output is no longer the one of the point
+// chosen, whose next reading sends its own set-up again.
+TEST_F(AnaCalPageTest, AWordTypedForAnotherPointLeavesThePointsOutputToBeSentAgain) {
+  OpenTabEmulated(DpmIdentity);
+  ConfirmPrompts();
+  StartStep(InitNvmemButton);
+  page.txtLast(1).setSelection(0, 4);
+  ASSERT_TRUE(page.txtLast(1).UserTypeText("FD70"));
+  ASSERT_TRUE(page.txtLast(1).UserType(forms::TextBox::KeyEnter));
+  EXPECT_EQ(meter.Byte(0x8E), 0x4E);
+  TypeReading("1.0");
+  EXPECT_TRUE(StatusShown().starts_with(OutputSentAgainText)) << StatusShown();
+  EXPECT_EQ(meter.Byte(0x8E), 0x00);
+  EXPECT_TRUE(WordWrites(0x3C).empty());
+  TypeReading("1.0");
+  EXPECT_EQ(WordWrites(0x3C), std::vector<std::string>{"W13C0042"});
+}
 
 TEST_F(AnaCalPageTest, ZeroInitFileResetsOnlyTheStartImage) {
   OpenTabEmulated(DpmIdentity);

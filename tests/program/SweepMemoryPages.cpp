@@ -57,10 +57,11 @@ class AnalogOutputDropOut : public SweepBench<AnaCalPageFixture, TwiceRunPage> {
     }
     runAgain();
   }
-  // Where no run is open, one opened from the meter's words; a reading at the voltage offset, accepted.
+  // Where no run is open, one opened from the meter's words; a reading at the voltage offset, typed as the page asks
+  // (again when the output had to be set again), accepted.
   void Run() override {
     if (!page.AnaSessionActive) StartStep(ReCalibrateButton);
-    TypeReading("1.0");
+    EnterReadingAsAsked([] { return std::string("1.0"); });
     page.cmdAnaCal(0).UserClick();
   }
 

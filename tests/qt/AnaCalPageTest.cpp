@@ -57,6 +57,35 @@ TEST_F(AnaCalPageTest, ARunThroughTheWindowWithThePromptAndATypedReading) {
   Save("anacal-run.png");
 }
 
+// A word typed into another point's row forces that point's reading, so the next reading at the point chosen is not
+// used: the red line says so, in the window's own font, inside the band between the rows and the page's right edge.
+TEST_F(AnaCalPageTest, TheRedLineOfAReadingNotUsedFitsBesideTheRows) {
+  ConnectSimulated(0x0001);
+  ChooseTab();
+  ConfirmPrompts();
+  Click(main.cmdCalib(0));  // "Init NVMEM"
+  ASSERT_EQ(page.CurrentPoint, 0);
+  QWidget* row = widget(page.txtLast(1));
+  Click(page.txtLast(1));
+  QTest::keyClick(row, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(row, "FD70");
+  QTest::keyClick(row, Qt::Key_Return);
+  QWidget* reading = widget(*page.txtRead);
+  Click(*page.txtRead);
+  QTest::keyClicks(reading, "1.0");
+  QTest::keyClick(reading, Qt::Key_Return);
+  EXPECT_EQ(page.lblAnaStatus->Caption(),
+            "The output was set again; that reading was not used.\r\nRead the Output Meter and enter the reading.");
+  EXPECT_EQ(page.txtLast(0).Text(), "0048");
+  EXPECT_GE(page.shpAnaStatus->Left(), 3800);
+  EXPECT_LE(page.shpAnaStatus->Left() + page.shpAnaStatus->Width(), 3800 + 5700);
+  Save("anacal-reading-not-used.png");
+  QTest::keyClicks(reading, "1.0");
+  QTest::keyClick(reading, Qt::Key_Return);
+  EXPECT_EQ(page.txtLast(0).Text(), "0042");
+  EXPECT_LT(page.lblAnaStatus->Left(), 0);
+}
+
 TEST_F(AnaCalPageTest, TheDualDacOfACounterDrawsBothConnectors) {
   ASSERT_TRUE(main.lblCalOut.UserClick());
   program.meter().Simulator.SimulatedNvm[0x6D] = 0x3203;  // a counter
