@@ -440,7 +440,7 @@ void AnaCalPage::optCalVfy_Click(int index) {
 void AnaCalPage::EnterCalibrateMode() {
   AnaVerifyMode = false;
   ResetAnaPage(true);
-  main_.cmdCalib(kInitNvmemButton).setEnabled(true);
+  main_.cmdCalib(kInitNvmemButton).setEnabled(!refuseUnidentifiedMeter());
   EnablePointButtons();
   for (forms::Control* c : std::initializer_list<forms::Control*>{shpMeterVal, txtMeterVal, shpSetMeter, lblSetMeter}) {
     c->setVisible(false);
@@ -528,7 +528,7 @@ void AnaCalPage::EnablePointButtons() {
     }
   }
   cmdAnaCal(0).setEnabled(AnaSessionActive);
-  main_.cmdCalib(kReCalibrateButton).setEnabled(true);
+  main_.cmdCalib(kReCalibrateButton).setEnabled(meter_.MeterIdentified());
 }
 
 int AnaCalPage::PointToButton(int point) { return point < 4 ? point + 2 : (point < 6 ? point + 3 : point + 4); }
@@ -656,6 +656,14 @@ void AnaCalPage::showFailure(const std::string& text) {
   lblEnter->setVisible(false);
   shpEnter->setVisible(false);
   ShowInstructionLine(*lblAnaStatus, *shpAnaStatus, text, colours::Red, kFailureBand);
+}
+
+// The words' addresses and the start image are a panel meter's or a counter's: for a meter that has not said which,
+// nothing is written, and the page says so.
+bool AnaCalPage::refuseUnidentifiedMeter() {
+  if (meter_.MeterIdentified()) return false;
+  showFailure(frmTarvix::MeterNotIdentifiedLine);
+  return true;
 }
 
 void AnaCalPage::hideFailure() {

@@ -129,6 +129,7 @@ class AnaCalPage {
   bool readBackWords(int from, int to);
   void openRun();
   void selectFirstPoint();
+  bool refuseUnidentifiedMeter();
   void showFailure(const std::string& text);
   void hideFailure();
   void focusIfReachable(forms::Control& control);

@@ -50,6 +50,10 @@ class frmTarvix : public OutputPanel {
   static constexpr int ProcButtonCount = 17;
   static constexpr forms::Twips PageLeft = 1760;
   static constexpr int SetupPage = 1;
+  // The line of a page that writes by the meter's kind or board while the meter has not said them; a tab's click
+  // reads them again.
+  static constexpr const char* MeterNotIdentifiedLine =
+      "Meter not identified: nothing written.\r\nChoose another tab, then this one.";
 
   frmTarvix(Platform& platform, Waits& waits, LinkFlags& flags, Tables& tables, Instruments instruments);
   frmTarvix(const frmTarvix&) = delete;

@@ -1,6 +1,10 @@
+#include <cstdint>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 #include "tests/analogout/AnaCalPageFixture.h"
+#include "memtools/NvmInitPage.h"
 #include "tests/memtools/NvmPageFixture.h"
 #include "tests/program/LeavingPageSweep.h"
 #include "tests/program/OutputPanelSweep.h"
@@ -66,6 +70,99 @@ class AnalogOutputDropOut : public SweepBench<AnaCalPageFixture, TwiceRunPage> {
  private:
   Then then_;
 };
+
+// A counter whose memory names no kind: the board dialog at Establish, CTR chosen, OK. The meter drops out as the
+// dialog writes the kind, and is back before anything else is written. The run compared: Establish again where the
+// connection does not stand, then the analog-output tab's Init NVMEM.
+class CounterChoiceDropOut : public SweepBench<AnaCalPageFixture, TwiceRunPage> {
+ public:
+  void SetUpMeter() override {
+    meter.SetWord(0x6D, 0x3200);
+    meter.RestartOutput = "RESTART\r";
+  }
+  void Start() override {
+    ChooseEmulatedPorts();
+    ConfirmPrompts();
+  }
+  void RunWithDropOut(const std::function<void()>& runAgain) override {
+    meter.DropsOutAt = WriteOfWordAt(0x6D);
+    meter.DropOutMs = 1000;
+    EstablishAsCounter();
+    platform.RunFor(meter.DropOutMs);
+    runAgain();
+  }
+  void Run() override {
+    if (!main.CommsEstablished) EstablishAsCounter();
+    main.tabCalib.UserSelectTab(5);
+    main.cmdCalib(InitNvmemButton).UserClick();
+  }
+
+ private:
+  void EstablishAsCounter() {
+    dlgSCType& dialog = main.SCTypeDialog();
+    platform.OnNextModal([&dialog](forms::Form&) {
+      dialog.optMeter(2).UserClick();
+      dialog.OKButton.UserClick();
+    });
+    Connect();
+  }
+};
+
+// A page that writes an image or calibration words by the meter's kind or board, reached while neither is known:
+// the meter missed one read of the tab's click. The page writes nothing and says so; another tab and this one again
+// read the meter.
+struct UnidentifiedMeterCase {
+  const char* page;
+  std::uint16_t identity;
+  int tab;
+  const char* missedRead;  // the read of the tab's click the meter does not answer
+  int step;                // the procedure step clicked there
+};
+
+void PrintTo(const UnidentifiedMeterCase& c, std::ostream* os) { *os << c.page; }
+
+class UnidentifiedMeterTable : public AnaCalPageFixture,
+                               public ::testing::WithParamInterface<UnidentifiedMeterCase> {
+ protected:
+  static constexpr int InitNvmStep = NvmInitPage::StepCode;
+  static constexpr int ReCalibrateStep = AnaCalPage::ReCalibrateStep;
+  static constexpr const char* NotIdentifiedLine =
+      "Meter not identified: nothing written.\r\nChoose another tab, then this one.";
+
+  // The step's button clicked where the tab offers it, and the page's own start where it has one; the page's line.
+  const forms::Label& ClickStep(int step) {
+    for (int k = 0; k < frmTarvix::ProcButtonCount; ++k) {
+      if (main.ButtonStepCode[static_cast<std::size_t>(k)] == step) main.cmdCalib(k).UserClick();
+    }
+    if (step != InitNvmStep) return *page.lblAnaStatus;
+    program.nvmInit().cmdInitStartRetry.UserClick();
+    return program.nvmInit().lblInitStatus;
+  }
+};
+
+TEST_P(UnidentifiedMeterTable, ThePageWritesNothingAndSaysWhy) {
+  const UnidentifiedMeterCase& c = GetParam();
+  meter.SetWord(0x6D, c.identity);
+  if (c.identity == CounterIdentity) meter.RestartOutput = "RESTART\r";
+  ConnectEmulated(0x0001);
+  if (main.tabCalib.Tab() == c.tab) {
+    ASSERT_TRUE(main.tabCalib.UserSelectTab(2));
+  }
+  ConfirmPrompts();
+  meter.DropsOutAt = [missed = std::string(c.missedRead)](std::string_view command) { return command == missed; };
+  meter.DropOutMs = 1000;
+  ASSERT_TRUE(main.tabCalib.UserSelectTab(c.tab));
+  ASSERT_TRUE(meter.BackFromDropOut(platform.Now()));
+  const auto mark = meter.Commands().size();
+
+  const forms::Label& line = ClickStep(c.step);
+  platform.RunFor(10000);
+
+  const auto commands = meter.Commands();
+  for (auto i = mark; i < commands.size(); ++i) EXPECT_NE(commands[i].front(), 'W') << commands[i];
+  EXPECT_EQ(line.Caption(), NotIdentifiedLine);
+  EXPECT_GT(line.Left(), 0);
+}
 
 // The DC board's memory page: read, one word edited and saved.
 class NvmPageRun : public SweepBench<NvmPageFixture> {
@@ -139,8 +236,18 @@ using AnalogThen = AnalogOutputDropOut::Then;
 constexpr auto AnalogRow = UnconfirmedWordCaseOf<AnalogOutputDropOut, AnalogThen>;
 INSTANTIATE_TEST_SUITE_P(AnalogOutput, UnconfirmedWordTable,
                          ::testing::Values(AnalogRow("AnalogPointThenReading", AnalogThen::AnotherReading),
-                                           AnalogRow("AnalogPointThenAccept", AnalogThen::Accept)),
+                                           AnalogRow("AnalogPointThenAccept", AnalogThen::Accept),
+                                           UnconfirmedWordCaseOf<CounterChoiceDropOut>("CounterChoiceThenInitNvmem")),
                          UnconfirmedWordCaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, UnidentifiedMeterTable,
+    ::testing::Values(UnidentifiedMeterCase{"AnalogInitNvmem", 0x3203, 5, "X16D", AnaCalPage::InitNvmemStep},
+                      UnidentifiedMeterCase{"AnalogReCalibrate", 0x3203, 5, "X16D", AnaCalPage::ReCalibrateStep},
+                      UnidentifiedMeterCase{"InitNvmVFKindUnread", 0x3203, 4, "X16D", NvmInitPage::StepCode},
+                      UnidentifiedMeterCase{"InitNvmDCKindUnread", 0x3201, 0, "X16D", NvmInitPage::StepCode},
+                      UnidentifiedMeterCase{"InitNvmDCBoardUnread", 0x3201, 0, "X115Z", NvmInitPage::StepCode}),
+    [](const ::testing::TestParamInfo<UnidentifiedMeterCase>& info) { return std::string(info.param.page); });
 
 // The analog-output tab's procedure buttons are its own page's points: it is left by a tab or Setup.
 INSTANTIATE_TEST_SUITE_P(AnalogOutput, LeavingWithOutputUnknown,
