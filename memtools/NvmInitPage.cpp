@@ -192,20 +192,11 @@ void NvmInitPage::StartInitNvm() {
   main_.CableKindShown = -1;
   main_.ShowCalibPage(CalibPage);
   panel_.ClearNvmValueLabels();
-  cmdInitStartRetry.setCaption("Start");
-  // The image is a panel meter's or a counter's, of one board: for a meter that has not said which, it would be a
-  // guess written over its whole memory.
-  if (!meter_.MeterIdentified()) {
-    InitTargetImage.clear();
-    showStatus(frmTarvix::MeterNotIdentifiedLine, colours::Red);
-    setButtons(false, false, true);
-    cmdDone.SetFocus();
-    return;
-  }
   InitTargetImage = tables_.CalibWords.BuildNvmImage(tables_.CurrentSCType);
   panel_.ShowNvmImage(PanelText(tables_.CurrentSCType, InitTargetImage));
 
   showStatus(kReadyText, colours::Cyan);
+  cmdInitStartRetry.setCaption("Start");
   setButtons(true, false, true);
   phase_ = Phase::Ready;
   cmdInitStartRetry.SetFocus();

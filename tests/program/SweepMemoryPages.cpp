@@ -4,7 +4,12 @@
 #include <string_view>
 
 #include "tests/analogout/AnaCalPageFixture.h"
+#include "memtools/MeterTypePage.h"
 #include "memtools/NvmInitPage.h"
+#include "memtools/SendFilePage.h"
+#include "procedures/RangeCalibrationPage.h"
+#include "procedures/VFCalibrationPage.h"
+#include "procedures/ZeroAdjustPage.h"
 #include "tests/memtools/NvmPageFixture.h"
 #include "tests/program/LeavingPageSweep.h"
 #include "tests/program/OutputPanelSweep.h"
@@ -109,11 +114,12 @@ class CounterChoiceDropOut : public SweepBench<AnaCalPageFixture, TwiceRunPage> 
 };
 
 // A page that writes an image or calibration words by the meter's kind or board, reached while neither is known:
-// the meter missed one read of the tab's click. The page writes nothing and says so; another tab and this one again
-// read the meter.
+// the meter missed one read of the tab's click. Nothing is written, and the page shown says why; another tab and this
+// one again read the meter.
 struct UnidentifiedMeterCase {
   const char* page;
   std::uint16_t identity;
+  std::uint16_t board;
   int tab;
   const char* missedRead;  // the read of the tab's click the meter does not answer
   int step;                // the procedure step clicked there
@@ -124,27 +130,28 @@ void PrintTo(const UnidentifiedMeterCase& c, std::ostream* os) { *os << c.page; 
 class UnidentifiedMeterTable : public AnaCalPageFixture,
                                public ::testing::WithParamInterface<UnidentifiedMeterCase> {
  protected:
-  static constexpr int InitNvmStep = NvmInitPage::StepCode;
-  static constexpr int ReCalibrateStep = AnaCalPage::ReCalibrateStep;
   static constexpr const char* NotIdentifiedLine =
       "Meter not identified: nothing written.\r\nChoose another tab, then this one.";
 
-  // The step's button clicked where the tab offers it, and the page's own start where it has one; the page's line.
+  // The step's button clicked where the tab offers it, and the Init NVM page's Start where it shows; the line that
+  // says why nothing runs: the analog-output page's own, or the one shown where no procedure runs.
   const forms::Label& ClickStep(int step) {
     for (int k = 0; k < frmTarvix::ProcButtonCount; ++k) {
       if (main.ButtonStepCode[static_cast<std::size_t>(k)] == step) main.cmdCalib(k).UserClick();
     }
-    if (step != InitNvmStep) return *page.lblAnaStatus;
-    program.nvmInit().cmdInitStartRetry.UserClick();
-    return program.nvmInit().lblInitStatus;
+    if (step == NvmInitPage::StepCode) program.nvmInit().cmdInitStartRetry.UserClick();
+    return main.tabCalib.Tab() == AnaCalTab ? *page.lblAnaStatus : main.lblNoProcedure;
   }
+
+ private:
+  static constexpr int AnaCalTab = 5;
 };
 
 TEST_P(UnidentifiedMeterTable, ThePageWritesNothingAndSaysWhy) {
   const UnidentifiedMeterCase& c = GetParam();
   meter.SetWord(0x6D, c.identity);
   if (c.identity == CounterIdentity) meter.RestartOutput = "RESTART\r";
-  ConnectEmulated(0x0001);
+  ConnectEmulated(c.board);
   if (main.tabCalib.Tab() == c.tab) {
     ASSERT_TRUE(main.tabCalib.UserSelectTab(2));
   }
@@ -162,6 +169,7 @@ TEST_P(UnidentifiedMeterTable, ThePageWritesNothingAndSaysWhy) {
   for (auto i = mark; i < commands.size(); ++i) EXPECT_NE(commands[i].front(), 'W') << commands[i];
   EXPECT_EQ(line.Caption(), NotIdentifiedLine);
   EXPECT_GT(line.Left(), 0);
+  EXPECT_TRUE(line.Container()->Visible());
 }
 
 // The DC board's memory page: read, one word edited and saved.
@@ -240,13 +248,23 @@ INSTANTIATE_TEST_SUITE_P(AnalogOutput, UnconfirmedWordTable,
                                            UnconfirmedWordCaseOf<CounterChoiceDropOut>("CounterChoiceThenInitNvmem")),
                          UnconfirmedWordCaseName);
 
+constexpr std::uint16_t kCounter = 0x3203;
+constexpr std::uint16_t kPanelMeter = 0x3201;
+constexpr std::uint16_t kDC = 0x0001;
+constexpr std::uint16_t kAC3 = 0x0022;
+using Unidentified = UnidentifiedMeterCase;
 INSTANTIATE_TEST_SUITE_P(
     Pages, UnidentifiedMeterTable,
-    ::testing::Values(UnidentifiedMeterCase{"AnalogInitNvmem", 0x3203, 5, "X16D", AnaCalPage::InitNvmemStep},
-                      UnidentifiedMeterCase{"AnalogReCalibrate", 0x3203, 5, "X16D", AnaCalPage::ReCalibrateStep},
-                      UnidentifiedMeterCase{"InitNvmVFKindUnread", 0x3203, 4, "X16D", NvmInitPage::StepCode},
-                      UnidentifiedMeterCase{"InitNvmDCKindUnread", 0x3201, 0, "X16D", NvmInitPage::StepCode},
-                      UnidentifiedMeterCase{"InitNvmDCBoardUnread", 0x3201, 0, "X115Z", NvmInitPage::StepCode}),
+    ::testing::Values(Unidentified{"AnalogInitNvmem", kCounter, kDC, 5, "X16D", AnaCalPage::InitNvmemStep},
+                      Unidentified{"AnalogReCalibrate", kCounter, kDC, 5, "X16D", AnaCalPage::ReCalibrateStep},
+                      Unidentified{"InitNvmVFKindUnread", kCounter, kDC, 4, "X16D", NvmInitPage::StepCode},
+                      Unidentified{"InitNvmDCKindUnread", kPanelMeter, kDC, 0, "X16D", NvmInitPage::StepCode},
+                      Unidentified{"InitNvmDCBoardUnread", kPanelMeter, kDC, 0, "X115Z", NvmInitPage::StepCode},
+                      Unidentified{"VFCalibration", kCounter, kDC, 4, "X16D", VFCalibrationPage::VFStepCodes[0]},
+                      Unidentified{"RangeDC", kPanelMeter, kDC, 0, "X16D", RangeCalibrationPage::RangeStepCodes[0]},
+                      Unidentified{"ZeroAdjustAC3", kPanelMeter, kAC3, 1, "X115Z", ZeroAdjustPage::StepCode},
+                      Unidentified{"SendFileDC", kPanelMeter, kDC, 0, "X16D", SendFilePage::StepCode},
+                      Unidentified{"MeterTypeTC", kPanelMeter, kDC, 3, "X16D", MeterTypePage::StepCode}),
     [](const ::testing::TestParamInfo<UnidentifiedMeterCase>& info) { return std::string(info.param.page); });
 
 // The analog-output tab's procedure buttons are its own page's points: it is left by a tab or Setup.
