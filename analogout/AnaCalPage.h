@@ -26,7 +26,8 @@ namespace tarvix {
 // the point's word is corrected and written until the output is right. "Accept" folds the words into the start image.
 //
 // A write gets no reply, and no reading the operator types shows that the meter took a word: a word the page wrote is
-// read back from the meter before a correction computes from it and before "Accept" folds it.
+// read back from the meter before a correction computes from it and before "Accept" folds it. The words' addresses
+// and the start image are a panel meter's or a counter's: a meter that has not said its kind and board gets no run.
 //
 // Every transfer processes window events while it waits. The page's buttons and the tab's procedure buttons are
 // greyed and its boxes locked meanwhile, and any other click that would start another transfer, or change the point

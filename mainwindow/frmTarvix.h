@@ -130,6 +130,8 @@ class frmTarvix : public OutputPanel {
   NavigationState HoldNavigation();
   void RestoreNavigation(const NavigationState& state);
   void HighlightProcButton(int index);
+  // Starts the procedure of button `index` (-1: none, the empty page); on a board tab, none while the meter has not
+  // said its kind and board.
   void cmdCalib_Click(int index);
   void NextProcedure();
   // The Done buttons: VF calibration (2), zero adjust (4) and trims (5) first put the output to standby and unlock

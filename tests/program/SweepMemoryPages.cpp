@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "tests/analogout/AnaCalPageFixture.h"
 #include "memtools/MeterTypePage.h"
 #include "memtools/NvmInitPage.h"
 #include "memtools/SendFilePage.h"
 #include "procedures/RangeCalibrationPage.h"
 #include "procedures/VFCalibrationPage.h"
 #include "procedures/ZeroAdjustPage.h"
+#include "tests/analogout/AnaCalPageFixture.h"
 #include "tests/memtools/NvmPageFixture.h"
 #include "tests/program/LeavingPageSweep.h"
 #include "tests/program/OutputPanelSweep.h"
