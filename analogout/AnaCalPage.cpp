@@ -442,7 +442,7 @@ void AnaCalPage::optCalVfy_Click(int index) {
 void AnaCalPage::EnterCalibrateMode() {
   AnaVerifyMode = false;
   ResetAnaPage(true);
-  main_.cmdCalib(kInitNvmemButton).setEnabled(true);
+  main_.cmdCalib(kInitNvmemButton).setEnabled(!refuseUnidentifiedMeter());
   EnablePointButtons();
   for (forms::Control* c : std::initializer_list<forms::Control*>{shpMeterVal, txtMeterVal, shpSetMeter, lblSetMeter}) {
     c->setVisible(false);
@@ -530,7 +530,7 @@ void AnaCalPage::EnablePointButtons() {
     }
   }
   cmdAnaCal(0).setEnabled(AnaSessionActive);
-  main_.cmdCalib(kReCalibrateButton).setEnabled(true);
+  main_.cmdCalib(kReCalibrateButton).setEnabled(meter_.MeterIdentified());
 }
 
 int AnaCalPage::PointToButton(int point) { return point < 4 ? point + 2 : (point < 6 ? point + 3 : point + 4); }
@@ -659,6 +659,14 @@ void AnaCalPage::showFailure(const std::string& text) {
 
 void AnaCalPage::showOutputUnconfirmed() {
   showFailure("The meter did not confirm the output of this point.\r\nA reading entered now sends the output again.");
+}
+
+// The words' addresses and the start image are a panel meter's or a counter's: for a meter that has not said which,
+// nothing is written, and the page says so.
+bool AnaCalPage::refuseUnidentifiedMeter() {
+  if (meter_.MeterIdentified()) return false;
+  showFailure(frmTarvix::MeterNotIdentifiedLine);
+  return true;
 }
 
 void AnaCalPage::hideFailure() {

@@ -28,7 +28,9 @@ namespace tarvix {
 // A write gets no reply, and no reading the operator types shows that the meter took a word: a word the page wrote is
 // read back from the meter before a correction computes from it and before "Accept" folds it. Nor does the page see
 // the output the operator reads: the output set-up of a point is read back after it is written, and a reading is
-// taken only while the meter was seen to hold the set-up of its point; otherwise Enter sends the set-up again.
+// taken only while the meter was seen to hold the set-up of its point; otherwise Enter sends the set-up again. The
+// words' addresses and the start image are a panel meter's or a counter's: a meter that has not said its kind and
+// board gets no run.
 //
 // Every transfer processes window events while it waits. The page's buttons and the tab's procedure buttons are
 // greyed and its boxes locked meanwhile, and any other click that would start another transfer, or change the point
@@ -135,6 +137,7 @@ class AnaCalPage {
   void showOutputUnconfirmed();
   void openRun();
   void selectFirstPoint();
+  bool refuseUnidentifiedMeter();
   void showFailure(const std::string& text);
   void hideFailure();
   void focusIfReachable(forms::Control& control);

@@ -32,7 +32,7 @@ void AnaCalPage::selectFirstPoint() {
 }
 
 void AnaCalPage::RunInitNvmem() {
-  if (refuseStep()) return;
+  if (refuseStep() || refuseUnidentifiedMeter()) return;
   openRun();
   auto showStart = [this](int from, int to) {
     for (int p = to; p >= from; --p) txtLast(p).setText(anaCal_.GetInitImageWord(p));
@@ -51,7 +51,7 @@ void AnaCalPage::RunInitNvmem() {
 }
 
 void AnaCalPage::RunReCalibrate() {
-  if (refuseStep()) return;
+  if (refuseStep() || refuseUnidentifiedMeter()) return;
   openRun();
   bool read = true;
   {

@@ -118,7 +118,9 @@ void MeterLink::IdentifySignalConditioner() {
   }
 }
 
-void MeterLink::SetMeterIdentity(int kind, bool xmtr, int scType, const std::string& boardCode) {
+bool MeterLink::SetMeterIdentity(int kind, bool xmtr, int scType, const std::string& boardCode) {
+  // The meter restarts after each access as the kind it is now told it is.
+  IdentifiedMeterKind = kind;
   WriteSequence([&] {
     const std::string kindDigits = std::to_string(xmtr ? kind + 4 : kind);
     WriteNvmLowByte(kIdentityWord, std::string{'0', kindDigits.back()});
@@ -128,11 +130,17 @@ void MeterLink::SetMeterIdentity(int kind, bool xmtr, int scType, const std::str
       WriteNvmLowByte(kBoardWord, boardCode);
     }
   });
-  IdentifiedMeterKind = kind;
-  MeterIsXmtr = xmtr;
-  MeterSCType = scType;
-  MeterBoardCode = boardCode;
-  BuildMeterName();
+  // A write gets no reply: what the meter reads back is what it is. One that missed a write is no board of the
+  // choice, and every table would be chosen by a board it does not have.
+  IdentifySignalConditioner();
+  const bool held = IdentifiedMeterKind == kind && MeterIsXmtr == xmtr && MeterSCType == scType &&
+                    (kind == CounterKind || MeterBoardCode == boardCode);
+  if (!held) {
+    MeterSCType = -1;
+    return false;
+  }
+  MeterBoardCode = boardCode;  // a counter keeps the board code it had before
+  return true;
 }
 
 std::string MeterLink::DefaultRangeCode(int scType) {

@@ -126,7 +126,10 @@ class MeterLink {
   void ParseMeterIdentity(const std::string& identityWord);
   void BuildMeterName();
   void IdentifySignalConditioner();
-  void SetMeterIdentity(int kind, bool xmtr, int scType, const std::string& boardCode);
+  // Writes the identity and reads it back; false, with the board left not identified, when the meter does not hold it.
+  bool SetMeterIdentity(int kind, bool xmtr, int scType, const std::string& boardCode);
+  // The meter's kind and board as it last said them; a page that writes by them writes nothing without.
+  bool MeterIdentified() const { return IdentifiedMeterKind >= 0 && MeterSCType >= 0; }
   static std::string DefaultRangeCode(int scType);
   void WriteNvmLowByte(int address, const std::string& lowByte);
   void WriteRangeAndBoardCode(const std::string& rangeCode);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "mainwindow/InstructionLine.h"
 #include "tables/StepCaptions.h"
 
 namespace tarvix {
@@ -20,6 +21,7 @@ constexpr int QuasiDiodeOffsetStep = 31;
 constexpr int VFCalibrationDone = 2;
 constexpr int ZeroAdjustDone = 4;
 constexpr int TrimsDone = 5;
+constexpr forms::Twips NoProcedureLineMiddle = 3200;
 
 }  // namespace
 
@@ -160,6 +162,8 @@ void frmTarvix::cmdCalib_Click(int index) {
   if (tables_.CurrentTab != AnaCalTab && leaveRunningRequest([this, index] { cmdCalib_Click(index); })) return;
   instruments_.range.ClearReadingFlags();
   ShowSubTypeSelector(false);
+  lblNoProcedure.setLeft(forms::ParkedLeft);
+  shpNoProcedure.setLeft(forms::ParkedLeft);
   HighlightProcButton(index);
   CurrentStepCode = CurrentButton >= 0 && CurrentButton < ProcButtonCount
                         ? ButtonStepCode[static_cast<std::size_t>(CurrentButton)]
@@ -173,6 +177,16 @@ void frmTarvix::cmdCalib_Click(int index) {
   }
   // A way off taken inside that standby is the operator's later choice: it follows once this handler has returned.
   if (flags_.RequestAbandoned) return;
+  // Every procedure of a board tab writes by the meter's kind and board: an image, calibration words, a range set-up.
+  // A meter that has not said them gets none of them. (The analog-output page says so on its own page.)
+  if (CurrentStepCode >= 0 && tables_.CurrentTab != AnaCalTab && !instruments_.meter.MeterIdentified()) {
+    HighlightProcButton(-1);
+    CurrentStepCode = -1;
+    ShowCalibPage(0);
+    ShowInstructionLineAt(lblNoProcedure, shpNoProcedure, MeterNotIdentifiedLine, colours::Red,
+                          fraCalib(0).Width(), NoProcedureLineMiddle);
+    return;
+  }
   if (auto it = procedures_.find(CurrentStepCode); it != procedures_.end()) {
     auto start = it->second;  // a procedure may register others while it runs
     start();

@@ -13,6 +13,8 @@ namespace {
 constexpr int VFType = 4;
 constexpr int NvmRangeWord = 0x10;
 const char* const DefaultRangeWord = "0060";
+constexpr const char* NotIdentifiedStatus = "Meter not identified";
+constexpr const char* ChoiceMissedStatus = "Meter not identified: it did not take the type chosen";
 
 const char* calPortName(int port) { return port == 1 ? "COM1" : (port == 2 ? "COM2" : ""); }
 const char* dpmPortName(int port) { return port == 0 ? "Calibrator" : (port == 1 ? "COM1" : "COM2"); }
@@ -301,7 +303,7 @@ void frmTarvix::cmdEstablish_Click() {
       IdentifyMeterType();
       // A meter still without kind or board has nothing to calibrate: nothing is written into it.
       if (tables_.SelectedMeterKind < 0 || tables_.CurrentSCType < 0) {
-        status = "Meter not identified";
+        status = dlgSCType_.ChoiceMissed ? ChoiceMissedStatus : NotIdentifiedStatus;
       } else {
         connected = true;
       }

@@ -112,6 +112,7 @@ void dlgSCType::Form_Load(int askKindOnlyWhenUnknown) {
     option->setValue(false);
     option->setEnabled(true);
   }
+  ChoiceMissed = false;
   Kind = meter_.IdentifiedMeterKind;
   Xmtr = meter_.MeterIsXmtr;
   SC = meter_.MeterSCType;
@@ -193,7 +194,7 @@ void dlgSCType::OKButton_Click() {
   // The writes wait on the meter with the dialog still shown: a click meanwhile must not change what they write, or
   // write it again.
   setChoicesEnabled(false);
-  meter_.SetMeterIdentity(Kind, Xmtr, SC, BoardCode);
+  ChoiceMissed = !meter_.SetMeterIdentity(Kind, Xmtr, SC, BoardCode);
   form_.setVisible(false);
 }
 

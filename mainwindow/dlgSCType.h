@@ -49,6 +49,8 @@ class dlgSCType {
   std::string BoardCode;
   int SavedSC = -1;
   std::string SavedBoardCode;
+  // OK wrote a choice that the meter did not read back.
+  bool ChoiceMissed = false;
 
  private:
   void applyCounterRule();

@@ -1,5 +1,7 @@
 #include "mainwindow/frmTarvix.h"
 
+#include "mainwindow/InstructionLine.h"
+
 namespace tarvix {
 
 using forms::Alignment;
@@ -74,6 +76,8 @@ void frmTarvix::layOutSharedControls() {
   cmdSetup.setCaption("Setup");
   cmdQuit.Move(9900, 7150, 1000, 600);
   cmdQuit.setCaption("Quit");
+
+  StyleInstructionLine(lblNoProcedure, shpNoProcedure);
 
   fraCalOut.Move(ParkedLeft, 7000, 6700, 900);
   fraCalOut.setBorder(false);

@@ -50,6 +50,10 @@ class frmTarvix : public OutputPanel {
   static constexpr int ProcButtonCount = 17;
   static constexpr forms::Twips PageLeft = 1760;
   static constexpr int SetupPage = 1;
+  // The line shown instead of a page that writes by the meter's kind or board while the meter has not said them; a
+  // tab's click reads them again.
+  static constexpr const char* MeterNotIdentifiedLine =
+      "Meter not identified: nothing written.\r\nChoose another tab, then this one.";
 
   frmTarvix(Platform& platform, Waits& waits, LinkFlags& flags, Tables& tables, Instruments instruments);
   frmTarvix(const frmTarvix&) = delete;
@@ -126,6 +130,8 @@ class frmTarvix : public OutputPanel {
   NavigationState HoldNavigation();
   void RestoreNavigation(const NavigationState& state);
   void HighlightProcButton(int index);
+  // Starts the procedure of button `index` (-1: none, the empty page); on a board tab, none while the meter has not
+  // said its kind and board.
   void cmdCalib_Click(int index);
   void NextProcedure();
   // The Done buttons: VF calibration (2), zero adjust (4) and trims (5) first put the output to standby and unlock
@@ -202,6 +208,9 @@ class frmTarvix : public OutputPanel {
   forms::FlexGrid& msgGain{form_.Add<forms::FlexGrid>("msgGain", &fraCalib(5))};
   forms::FlexGrid& msgVF{form_.Add<forms::FlexGrid>("msgVF", &fraCalib(13))};
   forms::FlexGrid& msgVFNom{form_.Add<forms::FlexGrid>("msgVFNom", &fraCalib(14))};
+  // Page 0, where no procedure runs: why a procedure button started none.
+  forms::Shape& shpNoProcedure{form_.Add<forms::Shape>("shpNoProcedure", &fraCalib(0))};
+  forms::Label& lblNoProcedure{form_.Add<forms::Label>("lblNoProcedure", &fraCalib(0))};
 
   // Page 1, set-up: the groups' frames first, then what stands in them.
  private:

@@ -121,24 +121,62 @@ TEST_F(MeterIdentityTest, RangeCodeIs00WhenTheWordDoesNotComeBack) {
 
 // --- Identity written by the dialog --------------------------------------------------------------------------
 
+// Each identity is read back after it is written: a counter's kind alone, a panel meter's kind and board.
 TEST_F(MeterIdentityTest, CounterIdentityWritesOnlyTheKindByte) {
   emulator.SetWord(0x6D, 0x3201);
-  meter.SetMeterIdentity(3, false, 4, "01");
-  EXPECT_EQ(emulator.Commands(), (std::vector<std::string>{"X16D", "W16D3203"}));
+  EXPECT_TRUE(meter.SetMeterIdentity(3, false, 4, "01"));
+  EXPECT_EQ(emulator.Commands(), (std::vector<std::string>{"X16D", "W16D3203", "X16D"}));
   EXPECT_EQ(meter.MeterName, "CTR");
   EXPECT_EQ(meter.MeterSCType, 4);
+  EXPECT_EQ(meter.MeterBoardCode, "01");
 }
 
 TEST_F(MeterIdentityTest, BoardIdentityWritesKindRangeAndBoard) {
   emulator.SetWord(0x6D, 0x3201);
   emulator.SetWord(0x15, 0x3499);
-  meter.SetMeterIdentity(1, true, 1, "02");
-  EXPECT_EQ(emulator.Commands(), (std::vector<std::string>{"X16D", "W16D3205", "W1100080", "X115", "W1153402"}));
+  EXPECT_TRUE(meter.SetMeterIdentity(1, true, 1, "02"));
+  EXPECT_EQ(emulator.Commands(), (std::vector<std::string>{"X16D", "W16D3205", "W1100080", "X115", "W1153402",
+                                                           "X16D", "X115Z", "X110"}));
   EXPECT_EQ(meter.IdentifiedMeterKind, 1);
   EXPECT_TRUE(meter.MeterIsXmtr);
+  EXPECT_EQ(meter.MeterSCType, 1);
   EXPECT_EQ(meter.MeterBoardCode, "02");
   EXPECT_EQ(meter.MeterName, "DPM Xmtr");
 }
+
+// An identity write the meter missed leaves it as the meter reads back, its board not identified: no table may be
+// chosen by a choice the meter does not hold.
+struct MissedIdentityCase {
+  const char* write;  // the write the meter misses
+  int kind;
+  int scType;
+  const char* board;
+  int kindAfter;
+  const char* nameAfter;
+};
+
+void PrintTo(const MissedIdentityCase& c, std::ostream* os) { *os << c.write << " missed"; }
+
+class MissedIdentityTest : public MeterIdentityTest, public ::testing::WithParamInterface<MissedIdentityCase> {};
+
+TEST_P(MissedIdentityTest, LeavesTheBoardNotIdentified) {
+  const MissedIdentityCase& c = GetParam();
+  emulator.SetWord(0x6D, 0x3200);
+  emulator.SetWord(0x15, 0x3400);
+  emulator.DropsOutAt = [write = std::string(c.write)](std::string_view command) { return command == write; };
+  emulator.DropOutMs = 1000;
+  EXPECT_FALSE(meter.SetMeterIdentity(c.kind, false, c.scType, c.board));
+  EXPECT_EQ(meter.IdentifiedMeterKind, c.kindAfter);
+  EXPECT_EQ(meter.MeterName, c.nameAfter);
+  EXPECT_EQ(meter.MeterSCType, -1);
+  EXPECT_FALSE(meter.MeterIdentified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, MissedIdentityTest,
+                         ::testing::Values(MissedIdentityCase{"W16D3203", 3, 4, "01", -1, "???"},
+                                           MissedIdentityCase{"W16D3201", 1, 7, "01", -1, "???"},
+                                           MissedIdentityCase{"W1100040", 1, 7, "01", 1, "DPM"},
+                                           MissedIdentityCase{"W1153401", 1, 7, "01", 1, "DPM"}));
 
 TEST_F(MeterIdentityTest, LowByteIsNotWrittenWhenTheWordDoesNotComeBack) {
   emulator.ScriptNextReply("12\r");

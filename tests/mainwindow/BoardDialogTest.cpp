@@ -99,6 +99,30 @@ TEST_F(BoardDialogTest, LeavingByTheMessageIsAFailedConnectionThatWritesNothing)
   EXPECT_FALSE(main.cmdCalib(0).Enabled());
 }
 
+// The meter misses the kind OK writes: the connection does not stand on a choice the meter does not hold, and says
+// so. Establish again asks again.
+TEST_F(BoardDialogTest, AChoiceTheMeterMissedIsAFailedConnection) {
+  meter.SetWord(0x6D, 0x3200);
+  meter.DropsOutAt = [](std::string_view command) { return command == "W16D3203"; };
+  meter.DropOutMs = 1000;
+  auto chooseCounter = [&](forms::Form&) {
+    dlg.optMeter(2).UserClick();
+    dlg.OKButton.UserClick();
+  };
+  platform.OnNextModal(chooseCounter);
+  Connect();
+  EXPECT_FALSE(main.CommsEstablished);
+  EXPECT_EQ(main.lblStatus.Caption(), "Meter not identified: it did not take the type chosen");
+  EXPECT_EQ(main.shpStatus.FillColor(), colours::Red);
+  EXPECT_FALSE(main.cmdCalib(0).Enabled());
+
+  platform.OnNextModal(chooseCounter);
+  Connect();
+  ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
+  EXPECT_EQ(program.tables().SelectedMeterName, "CTR");
+  EXPECT_EQ(meter.Word(0x6D), 0x3203);
+}
+
 TEST_F(BoardDialogTest, CounterClosesTheBoardOptionsAndDPMBringsTheChoiceBack) {
   meter.SetWord(0x6D, 0x0000);
   meter.SetWord(0x15, 0x0000);

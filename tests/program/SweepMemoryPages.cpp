@@ -1,5 +1,14 @@
+#include <cstdint>
+#include <ostream>
 #include <string>
+#include <string_view>
 
+#include "memtools/MeterTypePage.h"
+#include "memtools/NvmInitPage.h"
+#include "memtools/SendFilePage.h"
+#include "procedures/RangeCalibrationPage.h"
+#include "procedures/VFCalibrationPage.h"
+#include "procedures/ZeroAdjustPage.h"
 #include "tests/analogout/AnaCalPageFixture.h"
 #include "tests/memtools/NvmPageFixture.h"
 #include "tests/program/LeavingPageSweep.h"
@@ -100,6 +109,102 @@ class RestConfigDropOut : public SweepBench<NvmPageFixture, TwiceRunPage> {
   int missedWrite_;
 };
 
+// A counter whose memory names no kind: the board dialog at Establish, CTR chosen, OK. The meter drops out as the
+// dialog writes the kind, and is back before anything else is written. The run compared: Establish again where the
+// connection does not stand, then the analog-output tab's Init NVMEM.
+class CounterChoiceDropOut : public SweepBench<AnaCalPageFixture, TwiceRunPage> {
+ public:
+  void SetUpMeter() override {
+    meter.SetWord(0x6D, 0x3200);
+    meter.RestartOutput = "RESTART\r";
+  }
+  void Start() override {
+    ChooseEmulatedPorts();
+    ConfirmPrompts();
+  }
+  void RunWithDropOut(const std::function<void()>& runAgain) override {
+    meter.DropsOutAt = WriteOfWordAt(0x6D);
+    meter.DropOutMs = 1000;
+    EstablishAsCounter();
+    platform.RunFor(meter.DropOutMs);
+    runAgain();
+  }
+  void Run() override {
+    if (!main.CommsEstablished) EstablishAsCounter();
+    main.tabCalib.UserSelectTab(5);
+    main.cmdCalib(InitNvmemButton).UserClick();
+  }
+
+ private:
+  void EstablishAsCounter() {
+    dlgSCType& dialog = main.SCTypeDialog();
+    platform.OnNextModal([&dialog](forms::Form&) {
+      dialog.optMeter(2).UserClick();
+      dialog.OKButton.UserClick();
+    });
+    Connect();
+  }
+};
+
+// A page that writes an image or calibration words by the meter's kind or board, reached while neither is known:
+// the meter missed one read of the tab's click. Nothing is written, and the page shown says why; another tab and this
+// one again read the meter.
+struct UnidentifiedMeterCase {
+  const char* page;
+  std::uint16_t identity;
+  std::uint16_t board;
+  int tab;
+  const char* missedRead;  // the read of the tab's click the meter does not answer
+  int step;                // the procedure step clicked there
+};
+
+void PrintTo(const UnidentifiedMeterCase& c, std::ostream* os) { *os << c.page; }
+
+class UnidentifiedMeterTable : public AnaCalPageFixture,
+                               public ::testing::WithParamInterface<UnidentifiedMeterCase> {
+ protected:
+  static constexpr const char* NotIdentifiedLine =
+      "Meter not identified: nothing written.\r\nChoose another tab, then this one.";
+
+  // The step's button clicked where the tab offers it, and the Init NVM page's Start where it shows; the line that
+  // says why nothing runs: the analog-output page's own, or the one shown where no procedure runs.
+  const forms::Label& ClickStep(int step) {
+    for (int k = 0; k < frmTarvix::ProcButtonCount; ++k) {
+      if (main.ButtonStepCode[static_cast<std::size_t>(k)] == step) main.cmdCalib(k).UserClick();
+    }
+    if (step == NvmInitPage::StepCode) program.nvmInit().cmdInitStartRetry.UserClick();
+    return main.tabCalib.Tab() == AnaCalTab ? *page.lblAnaStatus : main.lblNoProcedure;
+  }
+
+ private:
+  static constexpr int AnaCalTab = 5;
+};
+
+TEST_P(UnidentifiedMeterTable, ThePageWritesNothingAndSaysWhy) {
+  const UnidentifiedMeterCase& c = GetParam();
+  meter.SetWord(0x6D, c.identity);
+  if (c.identity == CounterIdentity) meter.RestartOutput = "RESTART\r";
+  ConnectEmulated(c.board);
+  if (main.tabCalib.Tab() == c.tab) {
+    ASSERT_TRUE(main.tabCalib.UserSelectTab(2));
+  }
+  ConfirmPrompts();
+  meter.DropsOutAt = [missed = std::string(c.missedRead)](std::string_view command) { return command == missed; };
+  meter.DropOutMs = 1000;
+  ASSERT_TRUE(main.tabCalib.UserSelectTab(c.tab));
+  ASSERT_TRUE(meter.BackFromDropOut(platform.Now()));
+  const auto mark = meter.Commands().size();
+
+  const forms::Label& line = ClickStep(c.step);
+  platform.RunFor(10000);
+
+  const auto commands = meter.Commands();
+  for (auto i = mark; i < commands.size(); ++i) EXPECT_NE(commands[i].front(), 'W') << commands[i];
+  EXPECT_EQ(line.Caption(), NotIdentifiedLine);
+  EXPECT_GT(line.Left(), 0);
+  EXPECT_TRUE(line.Container()->Visible());
+}
+
 // The DC board's memory page: read, one word edited and saved.
 class NvmPageRun : public SweepBench<NvmPageFixture> {
  public:
@@ -172,7 +277,8 @@ using AnalogThen = AnalogOutputDropOut::Then;
 constexpr auto AnalogRow = UnconfirmedWordCaseOf<AnalogOutputDropOut, AnalogThen>;
 INSTANTIATE_TEST_SUITE_P(AnalogOutput, UnconfirmedWordTable,
                          ::testing::Values(AnalogRow("AnalogPointThenReading", AnalogThen::AnotherReading),
-                                           AnalogRow("AnalogPointThenAccept", AnalogThen::Accept)),
+                                           AnalogRow("AnalogPointThenAccept", AnalogThen::Accept),
+                                           UnconfirmedWordCaseOf<CounterChoiceDropOut>("CounterChoiceThenInitNvmem")),
                          UnconfirmedWordCaseName);
 
 constexpr auto RestConfigRow = UnconfirmedWordCaseOf<RestConfigDropOut, int>;
@@ -180,6 +286,25 @@ INSTANTIATE_TEST_SUITE_P(RestConfig, UnconfirmedWordTable,
                          ::testing::Values(RestConfigRow("RestConfigUpperWordsMissed", nvmcells::SetupTopWord),
                                            RestConfigRow("RestConfigLowerWordsMissed", 0x18)),
                          UnconfirmedWordCaseName);
+
+constexpr std::uint16_t kCounter = 0x3203;
+constexpr std::uint16_t kPanelMeter = 0x3201;
+constexpr std::uint16_t kDC = 0x0001;
+constexpr std::uint16_t kAC3 = 0x0022;
+using Unidentified = UnidentifiedMeterCase;
+INSTANTIATE_TEST_SUITE_P(
+    Pages, UnidentifiedMeterTable,
+    ::testing::Values(Unidentified{"AnalogInitNvmem", kCounter, kDC, 5, "X16D", AnaCalPage::InitNvmemStep},
+                      Unidentified{"AnalogReCalibrate", kCounter, kDC, 5, "X16D", AnaCalPage::ReCalibrateStep},
+                      Unidentified{"InitNvmVFKindUnread", kCounter, kDC, 4, "X16D", NvmInitPage::StepCode},
+                      Unidentified{"InitNvmDCKindUnread", kPanelMeter, kDC, 0, "X16D", NvmInitPage::StepCode},
+                      Unidentified{"InitNvmDCBoardUnread", kPanelMeter, kDC, 0, "X115Z", NvmInitPage::StepCode},
+                      Unidentified{"VFCalibration", kCounter, kDC, 4, "X16D", VFCalibrationPage::VFStepCodes[0]},
+                      Unidentified{"RangeDC", kPanelMeter, kDC, 0, "X16D", RangeCalibrationPage::RangeStepCodes[0]},
+                      Unidentified{"ZeroAdjustAC3", kPanelMeter, kAC3, 1, "X115Z", ZeroAdjustPage::StepCode},
+                      Unidentified{"SendFileDC", kPanelMeter, kDC, 0, "X16D", SendFilePage::StepCode},
+                      Unidentified{"MeterTypeTC", kPanelMeter, kDC, 3, "X16D", MeterTypePage::StepCode}),
+    [](const ::testing::TestParamInfo<UnidentifiedMeterCase>& info) { return std::string(info.param.page); });
 
 // The analog-output tab's procedure buttons are its own page's points: it is left by a tab or Setup.
 INSTANTIATE_TEST_SUITE_P(AnalogOutput, LeavingWithOutputUnknown,

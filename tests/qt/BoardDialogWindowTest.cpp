@@ -1,6 +1,8 @@
+#include <QTabBar>
 #include <QTimer>
 
 #include "qt/QtConvert.h"
+#include "qt/TabStripWidget.h"
 #include "tests/qt/ProgramWindowFixture.h"
 
 namespace tarvix::qt {
@@ -41,6 +43,31 @@ TEST_F(BoardDialogWindowTest, ShowsItsColoursAndEscapeLeavesTheMeterAsItWas) {
   EXPECT_EQ(meter.IdentifiedMeterKind, kind);
   EXPECT_EQ(meter.MeterSCType, scType);
   EXPECT_EQ(meter.MeterBoardCode, boardCode);
+}
+
+// A meter that no longer names its board when a tab is clicked: a procedure button starts nothing, and the empty
+// page says why, in red, on one box that holds the whole text within the page.
+TEST_F(BoardDialogWindowTest, AMeterWithoutItsBoardGetsNoProcedureAndTheLineFits) {
+  ConnectSimulated(0x0001);
+  program.meter().Simulator.ClearSimBoardCode();
+  QTabBar& bar = static_cast<TabStripWidget*>(widget(main.tabCalib))->Bar();
+  QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(2).center());
+  QTest::mouseClick(widget(main.cmdCalib(0)), Qt::LeftButton);
+
+  forms::Frame& page = main.fraCalib(0);
+  ASSERT_TRUE(page.Visible());
+  // The label sizes itself with the screen's font: its box holds it, and the page holds the box.
+  const forms::Label& line = main.lblNoProcedure;
+  const forms::Shape& box = main.shpNoProcedure;
+  EXPECT_EQ(line.Caption(), frmTarvix::MeterNotIdentifiedLine);
+  EXPECT_GE(line.Left(), box.Left());
+  EXPECT_LE(line.Left() + line.Width(), box.Left() + box.Width());
+  EXPECT_LE(line.Top() + line.Height(), box.Top() + box.Height());
+  EXPECT_GE(box.Left(), 0);
+  EXPECT_LE(box.Left() + box.Width(), page.Width());
+  Save("meter-not-identified.png");
+  const QImage picture = widget(page)->grab().toImage();
+  EXPECT_EQ(picture.pixelColor(toPixels(box.Left() + 30), toPixels(box.Top() + box.Height() / 2)), QColor(255, 0, 0));
 }
 
 }  // namespace

@@ -51,15 +51,20 @@ struct ProgramWithInstruments {
     ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
   }
 
-  // Connects to the wire-level instruments: calibrator on COM2 (none in manual mode), meter on COM1, the output
-  // switch used or not; the meter on the given board word.
-  void ConnectEmulated(std::uint16_t boardWord, bool automatic = true, bool outputSwitch = false) {
+  // The ports of the wire-level instruments chosen: calibrator on COM2 (none in manual mode), meter on COM1, the
+  // output switch used or not.
+  void ChooseEmulatedPorts(bool automatic = true, bool outputSwitch = false) {
     auto& comms = program.tables().Comms;
     comms.CalPort = automatic ? 2 : 0;
     comms.DpmPort = 1;
     comms.AutomaticMode = automatic;
     comms.UseOutputSwitch = outputSwitch;
     main.cmdSetup_Click();
+  }
+
+  // Connects to the wire-level instruments on those ports; the meter on the given board word.
+  void ConnectEmulated(std::uint16_t boardWord, bool automatic = true, bool outputSwitch = false) {
+    ChooseEmulatedPorts(automatic, outputSwitch);
     meter.SetWord(0x15, boardWord);
     Connect();
     ASSERT_TRUE(main.CommsEstablished) << main.lblStatus.Caption();
