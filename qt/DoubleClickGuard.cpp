@@ -62,6 +62,7 @@ bool DoubleClickGuard::eventFilter(QObject* watched, QEvent* event) {
     if (mouse.flags().testFlag(Qt::MouseEventCreatedDoubleClick)) return false;
     pressedIn_ = window;
     pressMark_ = changes_;
+    offSince_.clear();
     return false;
   }
   return !unchanged(*window, widgetUnder(*window, mouse.position()));

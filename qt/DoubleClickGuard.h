@@ -40,8 +40,8 @@ class DoubleClickGuard : public QObject {
 
   std::uint64_t screenUpdates_ = 0;
   std::uint64_t changes_ = 0;
-  // Widgets that were on offer and are hidden or disabled now, with the number of screen updates there had been when
-  // they went; and each widget's last change.
+  // Widgets on offer at the last press, or since, that are hidden or disabled now, with the number of screen updates
+  // there had been when they went; and each widget's last change.
   std::unordered_map<const QWidget*, std::uint64_t> offSince_;
   std::unordered_map<const QWidget*, std::uint64_t> changedAt_;
   // The press that began the last click: its window, and the record of changes then.
