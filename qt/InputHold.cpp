@@ -232,6 +232,10 @@ void InputHold::passNext() {
   const QEvent* outer = std::exchange(passing_, event.get());
   if (!deliver(*held.window, *event, held.click)) QCoreApplication::sendEvent(held.window, event.get());
   passing_ = outer;
+  if (held.type == QEvent::MouseButtonPress && held.click) {
+    endIfReleased(held.click);
+    passLater();
+  }
 }
 
 void InputHold::passLater() {
@@ -283,23 +287,25 @@ void InputHold::windowBlocked(QWindow& window) {
   }
 }
 
-// A release made while a box stood over the window never reached it: once the window is free again and the button
-// is up, the click ends where it began, in its turn.
 void InputHold::windowUnblocked(QWindow& window) {
   std::erase_if(blocked_, [&window](const QPointer<QWindow>& w) { return !w || w == &window; });
   for (const auto& click : open_) {
-    const bool releaseHeld = std::any_of(held_.begin(), held_.end(), [&click](const Held& h) {
-      return h.click == click && h.type == QEvent::MouseButtonRelease;
-    });
-    if (click->window != &window || !click->forgotten || releaseHeld ||
-        (QGuiApplication::mouseButtons() & click->button)) {
-      continue;
-    }
-    const QMouseEvent release(QEvent::MouseButtonRelease, click->pressedAt, click->pressedAt,
-                              window.mapToGlobal(click->pressedAt), click->button, Qt::NoButton, Qt::NoModifier);
-    held_.push_back({&window, release.type(), copyOf(release), click, click->wayOff, {}, nullptr, 0});
+    if (click->window == &window && click->forgotten) endIfReleased(click);
   }
   if (!held_.empty()) passLater();
+}
+
+// A release made while a box stood over the window never reached it: once the window is free again and the button
+// is up, the click ends where it began, next.
+void InputHold::endIfReleased(const std::shared_ptr<Click>& click) {
+  const bool releaseHeld = std::any_of(held_.begin(), held_.end(), [&click](const Held& h) {
+    return h.click == click && h.type == QEvent::MouseButtonRelease;
+  });
+  QWindow* window = click->window;
+  if (!window || blocked(window) || releaseHeld || (QGuiApplication::mouseButtons() & click->button)) return;
+  const QMouseEvent release(QEvent::MouseButtonRelease, click->pressedAt, click->pressedAt,
+                            window->mapToGlobal(click->pressedAt), click->button, Qt::NoButton, Qt::NoModifier);
+  held_.push_front({window, release.type(), copyOf(release), click, click->wayOff, {}, nullptr, 0});
 }
 
 }  // namespace tarvix::qt

@@ -26,7 +26,8 @@ namespace tarvix::qt {
 //   that finds another control there than at its press, or one changed since (shown, enabled, re-captioned), is
 //   dropped with the rest of its click;
 // - a release whose press Qt has forgotten (a message box blocked the window, or a way off's press went first) is
-//   taken to the widget that was pressed, so that no button is left drawn pressed without its click.
+//   taken to the widget that was pressed, and one lost under a box ends its click where it began, so that no button
+//   is left drawn pressed without its click.
 // Other windows (a message box the handler opens) are not held.
 // Sees each input event as its window receives it, before the double-click guard does (installed after it).
 class InputHold : public QObject {
@@ -89,6 +90,7 @@ class InputHold : public QObject {
   void releaseOn(const Click& click, const QMouseEvent& release);
   void windowBlocked(QWindow& window);
   void windowUnblocked(QWindow& window);
+  void endIfReleased(const std::shared_ptr<Click>& click);
 
   const DoubleClickGuard& changes_;
   std::deque<Move> moves_;
