@@ -157,6 +157,11 @@ void frmTarvix::takePendingWayOff() {
   wayOff();
 }
 
+bool frmTarvix::isWayOff(const forms::Control& control) const {
+  if (&control == &cmdQuit || &control == &cmdSetup || &control == &tabCalib) return true;
+  return control.Name() == cmdCalib.Name() && tables_.CurrentTab != AnaCalTab;
+}
+
 void frmTarvix::cmdCalib_Click(int index) {
   // The analog-output tab's buttons are its page's own steps, which that page holds back while it transfers.
   if (tables_.CurrentTab != AnaCalTab && leaveRunningRequest([this, index] { cmdCalib_Click(index); })) return;

@@ -27,6 +27,7 @@ frmTarvix::frmTarvix(Platform& platform, Waits& waits, LinkFlags& flags, Tables&
 void frmTarvix::wireHandlers() {
   cmdQuit.Click = [this] { cmdQuit_Click(); };
   form_.QueryClose = [this] { cmdQuit_Click(); };
+  form_.IsWayOff = [this](const forms::Control& control) { return isWayOff(control); };
   cmdSetup.Click = [this] { cmdSetup_Click(); };
   cmdCalib.Click = [this](int k) { cmdCalib_Click(k); };
   cmdDone.Click = [this](int index) { cmdDone_Click(index); };

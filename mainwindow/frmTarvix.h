@@ -278,6 +278,9 @@ class frmTarvix : public OutputPanel {
   bool buildSetupFrames();
   void layOutSetupPage();
   void wireHandlers();
+  // Quit, Setup, the tabs and the procedure buttons leave the page, cutting its waits short; on the analog-output
+  // tab the procedure buttons are that page's own steps.
+  bool isWayOff(const forms::Control& control) const;
   forms::OptionButton& addOption(forms::Frame& frame, const char* name, const char* caption, int top);
   void showStatus(const std::string& text, forms::Colour fill);
   void runOptionRule(const std::function<void()>& rule);

@@ -34,12 +34,14 @@ bool isEnter(const QKeyEvent& event) {
 
 // Enter presses the focused button as Space does: down with the key, the click when it is let go on the same
 // button. A key held down clicks once, however the window system reports its repeats, and a release after the
-// focus has moved on (a message box answered, the next step's Ready) clicks nothing.
+// focus has moved on (a message box answered, the next step's Ready) clicks nothing. A repeat starts no press: Enter
+// held to answer a message box must not click the button the focus comes back to.
 void CommandButtonWidget::keyPressEvent(QKeyEvent* event) {
   if (!isEnter(*event)) {
     QPushButton::keyPressEvent(event);
     return;
   }
+  if (event->isAutoRepeat()) return;
   enterDown_ = true;
   setDown(true);
 }

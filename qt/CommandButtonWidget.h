@@ -13,6 +13,7 @@ class CommandButtonWidget : public QPushButton, public MirrorWidget {
   CommandButtonWidget(forms::CommandButton& button, InputGate& gate, QWidget* parent);
 
   QWidget& Widget() override { return *this; }
+  const forms::Control& Mirrored() const override { return button_; }
   void SyncContent(forms::Property what) override;
 
  protected:

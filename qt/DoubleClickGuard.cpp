@@ -3,21 +3,9 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include "qt/WindowWidgets.h"
+
 namespace tarvix::qt {
-
-namespace {
-
-// The widget of this window that Qt hands a press at this point to: the topmost child there, or the window itself.
-QWidget* widgetUnder(const QWindow& window, const QMouseEvent& event) {
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top->windowHandle() != &window) continue;
-    QWidget* child = top->childAt(event.position().toPoint());
-    return child ? child : top;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 DoubleClickGuard::DoubleClickGuard() { QCoreApplication::instance()->installEventFilter(this); }
 
@@ -32,16 +20,20 @@ void DoubleClickGuard::offerChanged(const QWidget& widget, QEvent::Type change) 
     return;
   }
   const auto it = offSince_.find(&widget);
-  if (it == offSince_.end() || it->second != screenUpdates_) changed_.insert(&widget);
+  if (it == offSince_.end() || it->second != screenUpdates_) changedAt_[&widget] = ++changes_;
   if (it != offSince_.end()) offSince_.erase(it);
 }
 
-bool DoubleClickGuard::unchanged(const QWindow& window, const QWidget* under) const {
-  if (&window != pressedIn_) return false;
-  for (const QWidget* w = under; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-    if (changed_.contains(w)) return false;
+bool DoubleClickGuard::ChangedSince(const QWidget* widget, std::uint64_t mark) const {
+  for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+    const auto it = changedAt_.find(w);
+    if (it != changedAt_.end() && it->second > mark) return true;
   }
-  return true;
+  return false;
+}
+
+bool DoubleClickGuard::unchanged(const QWindow& window, const QWidget* under) const {
+  return &window == pressedIn_ && !ChangedSince(under, pressMark_);
 }
 
 bool DoubleClickGuard::eventFilter(QObject* watched, QEvent* event) {
@@ -69,11 +61,11 @@ bool DoubleClickGuard::eventFilter(QObject* watched, QEvent* event) {
     // The second press of a double click comes as a press first, which Qt delivers only as the double click.
     if (mouse.flags().testFlag(Qt::MouseEventCreatedDoubleClick)) return false;
     pressedIn_ = window;
+    pressMark_ = changes_;
     offSince_.clear();
-    changed_.clear();
     return false;
   }
-  return !unchanged(*window, widgetUnder(*window, mouse));
+  return !unchanged(*window, widgetUnder(*window, mouse.position()));
 }
 
 }  // namespace tarvix::qt

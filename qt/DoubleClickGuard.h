@@ -6,7 +6,6 @@
 #include <QWindow>
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace tarvix::qt {
 
@@ -17,12 +16,18 @@ namespace tarvix::qt {
 // next reading), or one in another window than the first press (a message box that opened, or closed). The operator
 // aimed that press at what was there before.
 // Watches every press as its window receives it, before Qt picks the widget it goes to; keys are left alone.
+// The same record of changes tells the input hold whether a press that waited still finds what the operator aimed at.
 class DoubleClickGuard : public QObject {
  public:
   DoubleClickGuard();
 
   // The control's caption changed; Qt reports no event for that.
-  void Recaptioned(const QWidget& widget) { changed_.insert(&widget); }
+  void Recaptioned(const QWidget& widget) { changedAt_[&widget] = ++changes_; }
+
+  // A point in the record of changes, and whether a widget or one of its containers has changed for the operator
+  // since then: shown, enabled or re-captioned.
+  std::uint64_t Mark() const { return changes_; }
+  bool ChangedSince(const QWidget* widget, std::uint64_t mark) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,12 +39,14 @@ class DoubleClickGuard : public QObject {
   void offerChanged(const QWidget& widget, QEvent::Type change);
 
   std::uint64_t screenUpdates_ = 0;
-  // The rest starts afresh at the press that began the last click.
-  QPointer<QWindow> pressedIn_;
-  // Widgets visible and enabled at that press, or since, that are hidden or disabled now; with the number of
-  // screen updates there had been when they went.
+  std::uint64_t changes_ = 0;
+  // Widgets on offer at the last press, or since, that are hidden or disabled now, with the number of screen updates
+  // there had been when they went; and each widget's last change.
   std::unordered_map<const QWidget*, std::uint64_t> offSince_;
-  std::unordered_set<const QWidget*> changed_;
+  std::unordered_map<const QWidget*, std::uint64_t> changedAt_;
+  // The press that began the last click: its window, and the record of changes then.
+  QPointer<QWindow> pressedIn_;
+  std::uint64_t pressMark_ = 0;
 };
 
 }  // namespace tarvix::qt

@@ -15,6 +15,11 @@ class FormWindow : public Surface {
   // Runs when the window becomes the active one, so that the binder can put the focus where the model has it.
   std::function<void()> Activated;
 
+  // Whether a click at this point, or Space or Enter on the focused control, takes a way off: the model's answer for
+  // the control there now.
+  bool WayOffAt(const QPointF& pos) const;
+  bool WayOffFocused() const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -22,6 +27,8 @@ class FormWindow : public Surface {
   forms::Colour backColour() const override { return form_.BackColor(); }
 
  private:
+  bool isWayOff(const QWidget* widget) const;
+
   forms::Form& form_;
 };
 

@@ -13,6 +13,7 @@ class FrameWidget : public Surface, public MirrorWidget {
   FrameWidget(forms::Frame& frame, InputGate& gate, QWidget* parent);
 
   QWidget& Widget() override { return *this; }
+  const forms::Control& Mirrored() const override { return frame_; }
   void SyncContent(forms::Property what) override;
 
  protected:

@@ -22,6 +22,7 @@ class GridView : public QWidget, public MirrorWidget {
   GridView(forms::FlexGrid& grid, InputGate& gate, QWidget* parent);
 
   QWidget& Widget() override { return *this; }
+  const forms::Control& Mirrored() const override { return grid_; }
   void SyncContent(forms::Property what) override;
 
   // The cell under a point of the widget, if any; and where a cell is drawn (empty when scrolled out of view).

@@ -10,7 +10,7 @@ class InputGate {
  public:
   explicit InputGate(InputHold& hold) : hold_(hold) {}
   bool Open() const { return attached_ && syncing_ == 0; }
-  // Holds the input that follows a focus move the operator made until the model has handled the move.
+  // Runs the model's side of a focus move the operator made, and holds the input that comes meanwhile.
   InputHold& Hold() const { return hold_; }
   void Detach() { attached_ = false; }
 

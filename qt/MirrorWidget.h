@@ -13,6 +13,7 @@ class MirrorWidget {
  public:
   virtual ~MirrorWidget() = default;
   virtual QWidget& Widget() = 0;
+  virtual const forms::Control& Mirrored() const = 0;
   virtual void SyncContent(forms::Property what) = 0;
 };
 

@@ -53,9 +53,9 @@ class QtPlatform : public Platform {
 
   // Before the binders, which tell it of captions, so that it outlives them.
   DoubleClickGuard doubleClicks_;
-  // After the guard, so that the guard sees a held press when it is passed on, as the widgets do; before the
-  // binders, whose gates hand it the operator's focus moves.
-  InputHold inputHold_;
+  // After the guard, so that the guard sees a held press when it is passed on, as the widgets do, and the hold can
+  // read the guard's record of changes; before the binders, whose gates hand it the operator's focus moves.
+  InputHold inputHold_{doubleClicks_};
   std::unordered_map<const forms::Form*, std::unique_ptr<FormBinder>> binders_;
   std::map<int, Watch> watches_;
   // The first form shown as a window of its own (ShowForm) that still exists.

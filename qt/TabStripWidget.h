@@ -14,6 +14,7 @@ class TabStripWidget : public Surface, public MirrorWidget {
   TabStripWidget(forms::TabStrip& strip, InputGate& gate, QWidget* parent);
 
   QWidget& Widget() override { return *this; }
+  const forms::Control& Mirrored() const override { return strip_; }
   void SyncContent(forms::Property what) override;
   QTabBar& Bar() { return *bar_; }
 

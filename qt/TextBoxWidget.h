@@ -15,6 +15,7 @@ class TextBoxWidget : public QLineEdit, public MirrorWidget {
   TextBoxWidget(forms::TextBox& box, InputGate& gate, QWidget* parent);
 
   QWidget& Widget() override { return *this; }
+  const forms::Control& Mirrored() const override { return box_; }
   void SyncContent(forms::Property what) override;
 
  protected:

@@ -27,6 +27,7 @@ class ToggleWidget : public QtButton, public MirrorWidget {
   }
 
   QWidget& Widget() override { return *this; }
+  const forms::Control& Mirrored() const override { return model_; }
   void SyncContent(forms::Property) override {
     this->setText(toQString(model_.Caption()));
     if constexpr (std::is_same_v<Model, forms::CheckBox>) {

@@ -9,8 +9,9 @@
 namespace tarvix::qt {
 
 // The operator moved the focus to this widget (mouse, Tab, a shortcut): the model follows, so that LostFocus and
-// GotFocus run, and the input that comes meanwhile (the release of the press that moved the focus) waits for them.
-// Focus that Qt restores on its own (window activation, a closed pop-up) is not the operator's doing.
+// GotFocus run, once the press or key that moved it has reached the widget (the hold says what happens to the input
+// that comes meanwhile). Focus that Qt restores on its own (window activation, a closed pop-up) is not the operator's
+// doing.
 inline void passUserFocus(const QFocusEvent& event, const QWidget& widget, forms::Control& control,
                           const InputGate& gate) {
   switch (event.reason()) {
@@ -19,8 +20,9 @@ inline void passUserFocus(const QFocusEvent& event, const QWidget& widget, forms
     case Qt::BacktabFocusReason:
     case Qt::ShortcutFocusReason:
       if (gate.Open()) {
-        const InputHold::FocusMove move(gate.Hold(), widget);
-        control.SetFocus();
+        gate.Hold().FocusMoved(widget, [&gate, &control] {
+          if (gate.Open()) control.SetFocus();
+        });
       }
       break;
     default:

@@ -61,6 +61,9 @@ class Form {
   // A dialog's way out by keyboard: with CloseOnEscape the Escape key acts as the close box; other forms ignore it.
   bool CloseOnEscape = false;
   bool UserEscape() { return CloseOnEscape && UserClose(); }
+  // Whether the operator's click on this control, now, takes a way off what runs (Quit, another page): such a
+  // click ends any wait it lands in, one a focus change runs included. Asked at the click; without an answer none is.
+  std::function<bool(const Control&)> IsWayOff;
 
   // Runs an event handler. Handlers nest: a click lands inside another handler's wait. Work queued with AfterEvents
   // waits until the outermost handler has returned normally, so that it follows everything that handler still does.

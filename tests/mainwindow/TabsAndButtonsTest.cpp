@@ -119,6 +119,21 @@ TEST_F(TabsAndButtonsTest, AnaCalTabKeepsTheBoardAndHidesTheOutputPanel) {
   EXPECT_TRUE(main.lblOutput.Visible());
 }
 
+// Which clicks leave the page, cutting its waits short, is asked at the click: on the analog-output tab the procedure
+// buttons are that page's own steps.
+TEST_F(TabsAndButtonsTest, WaysOffAreQuitSetupTheTabsAndTheProcedureButtonsOfAnInputTab) {
+  ConnectSimulated(0x0001);
+  const auto& wayOff = main.Form().IsWayOff;
+  ASSERT_TRUE(wayOff);
+  const std::vector<const forms::Control*> waysOff{&main.cmdQuit, &main.cmdSetup, &main.tabCalib, &main.cmdCalib(3)};
+  for (const forms::Control* c : waysOff) EXPECT_TRUE(wayOff(*c)) << c->Name();
+  EXPECT_FALSE(wayOff(main.cmdEstablish));
+  EXPECT_FALSE(wayOff(main.lblCalOut));
+  main.tabCalib.UserSelectTab(5);
+  EXPECT_FALSE(wayOff(main.cmdCalib(3)));
+  EXPECT_TRUE(wayOff(main.cmdQuit));
+}
+
 TEST_F(TabsAndButtonsTest, TabsAreInertBeforeTheFirstConnectionAttempt) {
   main.tabCalib.UserSelectTab(2);
   EXPECT_EQ(program.tables().CurrentTab, 0);

@@ -5,10 +5,8 @@
 #include <QRadioButton>
 #include <QStyleHints>
 #include <QTabBar>
-#include <QTimer>
 #include <QWindow>
 
-#include "links/Waits.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/ControlArray.h"
@@ -183,120 +181,6 @@ TEST_F(FormBinderTest, EnterHeldDownClicksOnceAndOnlyWhereItWentDown) {
   QTest::keyRelease(&widget(ready), Qt::Key_Return);
   QTest::keyRelease(&acceptButton, Qt::Key_Return);
   EXPECT_EQ(events, std::vector<std::string>{"click cmdAccept"});
-}
-
-TEST_F(FormBinderTest, OperatorFocusMovesRunLostFocusBeforeTheClick) {
-  auto& text = form.Add<forms::TextBox>("txtA");
-  text.Move(150, 150, 1500, 300);
-  auto& button = form.Add<forms::CommandButton>("cmdA");
-  button.Move(150, 900, 1500, 400);
-  text.LostFocus = [&] { events.push_back("lost txtA"); };
-  button.GotFocus = [&] { events.push_back("got cmdA"); };
-  button.Click = [&] { events.push_back("click cmdA"); };
-  show().Window()->activateWindow();
-  QTest::mouseClick(&widget(text), Qt::LeftButton);
-  EXPECT_EQ(form.ActiveControl(), &text);
-  QTest::mouseClick(&widget(button), Qt::LeftButton);
-  EXPECT_EQ(events, (std::vector<std::string>{"lost txtA", "got cmdA", "click cmdA"}));
-}
-
-// A box's LostFocus that waits for the calibrator runs events. The window system's release of the press that moved
-// the focus there, or a key pressed in there, acts once the focus move has ended: LostFocus, GotFocus, then the click
-// on what the operator went to, which is not left drawn pressed.
-TEST_F(FormBinderTest, ClickThatMovesTheFocusActsOnceTheLostFocusWaitHasEnded) {
-  auto& desired = form.Add<forms::TextBox>("txtISDesired");
-  desired.Move(150, 150, 1500, 300);
-  auto& button = form.Add<forms::CommandButton>("cmdQuit");  // next in the Tab order
-  button.Move(150, 600, 1500, 400);
-  auto& check = form.Add<forms::CheckBox>("chkTrial");
-  check.Move(150, 1200, 1500, 300);
-  auto& option = form.Add<forms::OptionButton>("optRange");
-  option.Move(150, 1650, 1500, 300);
-  auto& box = form.Add<forms::TextBox>("txtReading");
-  box.Move(150, 2100, 1500, 300);
-  auto& grid = form.Add<forms::FlexGrid>("msgCalibGrid");
-  grid.Move(150, 2550, 3000, 1200);
-  grid.setFormatString("^Range|^Word;|4-20 mA");
-  for (forms::Control* c : std::initializer_list<forms::Control*>{&button, &check, &option, &box, &grid}) {
-    c->GotFocus = [this, c] { events.push_back("got " + c->Name()); };
-    c->Click = [this, c] { events.push_back("click " + c->Name()); };
-  }
-  bool sent = false;  // the input under test has come; the wait lasts at least until then, however slow the machine
-  desired.LostFocus = [&] {
-    const std::int32_t start = platform.Tick();
-    while (!sent || TickElapsed(start, platform.Tick()) < 500) platform.WaitForEvents(50);
-    events.push_back("lost");
-  };
-  QWidget* window = show().Window();
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-  QWindow* handle = window->windowHandle();
-
-  struct Case {
-    const char* name;
-    forms::Control* target;
-    bool byTab;  // Tab to it, then Space; otherwise a press on it
-  };
-  const Case cases[] = {
-      {"a button", &button, false},   {"a check box", &check, false}, {"an option button", &option, false},
-      {"a text box", &box, false},    {"a grid row", &grid, false},   {"Tab to a button, then Space", &button, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    desired.SetFocus();
-    ASSERT_EQ(window->focusWidget(), &widget(desired));
-    events.clear();
-    sent = false;
-    QWidget& target = widget(*c.target);
-    const QPoint centre = c.target == &grid ? static_cast<GridView&>(target).CellRect(1, 1).center()
-                                            : target.rect().center();
-    const QPoint at = target.mapTo(window, centre);
-    QTimer::singleShot(100, [&] {
-      if (c.byTab) {
-        QTest::keyClick(handle, Qt::Key_Space);
-      } else {
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
-      }
-      sent = true;
-    });
-    if (c.byTab) {
-      QTest::keyClick(handle, Qt::Key_Tab);
-    } else {
-      QTest::mousePress(handle, Qt::LeftButton, {}, at);
-    }
-    settle();
-    const std::string name = c.target->Name();
-    EXPECT_EQ(events, (std::vector<std::string>{"lost", "got " + name, "click " + name}));
-    const auto* pushed = qobject_cast<QAbstractButton*>(&target);
-    EXPECT_FALSE(pushed && pushed->isDown());
-  }
-}
-
-// What the focus move holds is its own window's input: a message box its LostFocus opens (the manual calibrator's
-// "apply" prompt) takes the window system's click on its OK.
-TEST_F(FormBinderTest, MessageBoxThatLostFocusOpensTakesItsAnswer) {
-  auto& desired = form.Add<forms::TextBox>("txtISDesired");
-  desired.Move(150, 150, 1500, 300);
-  auto& button = form.Add<forms::CommandButton>("cmdQuit");
-  button.Move(150, 600, 1500, 400);
-  button.GotFocus = [this] { events.push_back("got cmdQuit"); };
-  desired.LostFocus = [this] {
-    answerModalSoon([this](QWidget& box) {
-      QAbstractButton* ok = static_cast<QMessageBox&>(box).button(QMessageBox::Ok);
-      QTest::mouseClick(box.windowHandle(), Qt::LeftButton, {}, ok->mapTo(&box, ok->rect().center()));
-      if (!box.isVisible()) return;
-      events.push_back("box stays");
-      static_cast<QMessageBox&>(box).reject();  // a row that fails must not leave the test waiting on the box
-    });
-    platform.MsgBox("Apply 1400.2 F", MsgBoxIcon::Exclamation, MsgBoxButtons::OK, "Test");
-    events.push_back("lost");
-  };
-  QWidget* window = show().Window();
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-  desired.SetFocus();
-  QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
-  EXPECT_EQ(events, (std::vector<std::string>{"lost", "got cmdQuit"}));
 }
 
 // The page's Repeat button is disabled while a trial runs and enabled again for the live reading; the model keeps the

@@ -84,6 +84,7 @@ TEST_F(MemoryToolsPagesTest, InitNvmRunsByClicksAndKeys) {
   Save("init-nvm-done.png");
   // Cancel is off between runs: the keyboard goes from Done back to Start.
   QTest::keyClick(widget(page.cmdDone), Qt::Key_Backtab);
+  QCoreApplication::processEvents();  // the page follows the focus once the key has been taken
   EXPECT_TRUE(page.cmdInitStartRetry.HasFocus());
 }
 

@@ -70,6 +70,7 @@ TEST_F(NvmPagesTest, DcWordEditedAndSavedFromTheKeyboardThenReadInTheEditor) {
   Save("nvm-dc-edited.png");
   // The keyboard reaches the next cell, and Save.
   QTest::keyClick(widget(page.txtNVM(0)), Qt::Key_Tab);
+  QCoreApplication::processEvents();  // the page follows the focus once the key has been taken
   EXPECT_TRUE(page.txtNVM(1).HasFocus());
   Click(page.cmdNVMsave(0));
   EXPECT_EQ(nvm[0x19], 0x12AB);

@@ -19,6 +19,11 @@ TestQtPlatform::~TestQtPlatform() {
   std::filesystem::remove_all(directory, ec);
 }
 
+void TestQtPlatform::EndProgram() {
+  if (Ending) Ending();
+  QtPlatform::EndProgram();
+}
+
 FormBinder& QtFixture::show() {
   if (!form.Visible()) platform.ShowForm(form);
   FormBinder* binder = platform.BinderOf(form);

@@ -25,6 +25,9 @@ class TestQtPlatform : public QtPlatform {
   ~TestQtPlatform() override;
   std::string ProgramDirectory() override { return directory.string(); }
   Printer& DefaultPrinter() override { return printer; }
+  // Runs as the program ends (a death test's last word), before the process goes.
+  [[noreturn]] void EndProgram() override;
+  std::function<void()> Ending;
   std::filesystem::path directory;
   QtPrinter printer{[] { return QPrinterInfo(); }};
 };

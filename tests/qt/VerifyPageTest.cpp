@@ -39,9 +39,12 @@ TEST_F(VerifyPageTest, DcRangeIsVerifiedAndItsReportPrinted) {
   QTest::keyClicks(widget(page.txtDpmID), "Unit 17");
   // The keyboard walks the file controls in the order they stand on the page.
   QTest::keyClick(widget(page.txtDpmID), Qt::Key_Tab);
+  QCoreApplication::processEvents();  // the page follows the focus once the key has been taken
   EXPECT_TRUE(page.cmdFileSpec.HasFocus());
   QTest::keyClick(widget(page.cmdFileSpec), Qt::Key_Backtab);
+  QCoreApplication::processEvents();
   QTest::keyClick(widget(page.txtDpmID), Qt::Key_Backtab);
+  QCoreApplication::processEvents();
   EXPECT_TRUE(page.chkTempFile.HasFocus());
   Click(page.chkTempFile);
   EXPECT_EQ(page.lblFileSpec.Caption(), "Vfy$Temp.txt");

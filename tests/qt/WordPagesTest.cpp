@@ -1,4 +1,5 @@
 #include <QPushButton>
+#include <iostream>
 
 #include "tests/qt/ProgramWindowFixture.h"
 
@@ -45,7 +46,7 @@ TEST_F(WordPagesTest, RtdCurrentSource) {
 
 // A desired reading typed without Enter, then the next procedure's button clicked: the press moves the focus, and
 // the box's LostFocus applies the reading and waits for the calibrator's confirmation, in real time. The window
-// system's release comes inside that wait; the reading is applied first, then the click leaves the page.
+// system's release comes inside that wait: the reading stands, and the click, a way off, leaves the page at once.
 TEST_F(WordPagesTest, RtdCurrentSourceDesiredTypedThenAProcedureButtonClicked) {
   RtdCurrentSourcePage& page = OpenRtdCurrentSource();
   ASSERT_TRUE(main.fraCalib(RtdCurrentSourcePage::CalibPage).Visible());
@@ -70,6 +71,36 @@ TEST_F(WordPagesTest, RtdCurrentSourceDesiredTypedThenAProcedureButtonClicked) {
   EXPECT_EQ(main.CurrentButton, 5);
   EXPECT_FALSE(main.fraCalib(RtdCurrentSourcePage::CalibPage).Visible());
   EXPECT_FALSE(next.isDown());
+}
+
+// The same, with Calibrate pressed and let go 100 ms later and Quit clicked 100 ms after that: Calibrate waits for
+// the desired reading's confirmation, Quit does not. It ends the program from inside that wait, the calibrator's
+// standby confirmed.
+using WordPagesDeathTest = WordPagesTest;
+
+TEST_F(WordPagesDeathTest, RtdCurrentSourceDesiredTypedThenCalibrateAndQuitClicked) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        RtdCurrentSourcePage& page = OpenRtdCurrentSource();
+        QWidget* window = binder().Window();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window)) std::abort();
+        QWidget* desired = widget(page.txtISDesired);
+        QTest::mouseClick(desired, Qt::LeftButton);
+        QTest::keyClick(desired, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(desired, "1400.2");
+        program.waits().DelaysEnabled = true;
+        platform.Ending = [&] { std::cerr << "ending " << main.lblFlag.Caption() << std::endl; };
+        QWindow* handle = window->windowHandle();
+        const auto at = [&](forms::Control& c) { return widget(c)->mapTo(window, widget(c)->rect().center()); };
+        QTimer::singleShot(100, [&] { QTest::mouseRelease(handle, Qt::LeftButton, {}, at(page.cmdISCalib)); });
+        QTimer::singleShot(200, [&] { QTest::mouseClick(handle, Qt::LeftButton, {}, at(main.cmdQuit)); });
+        QTest::mousePress(handle, Qt::LeftButton, {}, at(page.cmdISCalib));
+        QTest::qWait(5000);
+        std::abort();  // Quit never acted
+      },
+      ::testing::ExitedWithCode(0), "ending SAFE");
 }
 
 TEST_F(WordPagesTest, RatioOffsetAndGain) {
