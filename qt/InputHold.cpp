@@ -1,5 +1,6 @@
 #include "qt/InputHold.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -198,6 +199,7 @@ void InputHold::runMoves(QWindow& window) {
     Move move = std::move(*next);
     moves_.erase(next);
     if (!move.widget) continue;  // gone with its form
+    noteDownButtons(window);
     moving_.emplace_back(&window);
     move.run();
     moving_.pop_back();
@@ -251,23 +253,45 @@ bool InputHold::deliver(QWindow& window, QEvent& event, const std::shared_ptr<Cl
   if (event.type() == QEvent::MouseButtonPress && mouse.buttons() == mouse.button()) {
     for (const auto& open : open_) open->forgotten = true;
     click->pressed = widgetUnder(window, mouse.position());
+    if (const auto* button = qobject_cast<const QAbstractButton*>(click->pressed.data())) {
+      click->caption = button->text();
+    }
     open_.push_back(click);
     return false;
   }
   if (event.type() == QEvent::MouseButtonRelease && mouse.buttons() == Qt::NoButton) {
     std::erase(open_, click);
-    if (!click->forgotten) return false;
+    if (!click->forgotten && !letGo(*click, mouse)) return false;
     releaseOn(*click, mouse);
     return true;
   }
   return click->forgotten;
 }
 
-// Qt let go of the press as it forgot it (a button comes up when a box takes the focus): the click is made whole on
-// the widget pressed, unless that has changed since.
+void InputHold::noteDownButtons(const QWindow& window) {
+  for (const auto& click : open_) {
+    const auto* button = qobject_cast<const QAbstractButton*>(click->pressed.data());
+    if (click->window == &window && button && button->isDown()) click->downAtMove = true;
+  }
+}
+
+bool InputHold::letGo(const Click& click, const QMouseEvent& release) {
+  const auto* button = qobject_cast<const QAbstractButton*>(click.pressed.data());
+  if (!click.downAtMove || !button || button->isDown()) return false;
+  const QPoint at = button->mapFrom(button->window(), release.scenePosition().toPoint());
+  return button->rect().contains(at);
+}
+
+// Qt let go of the press as it forgot it (a button comes up when a box takes the focus, or is greyed while the page
+// waits): the click is made whole on the widget pressed, as the operator saw it at the press. A button greyed only for
+// the focus move's wait is the same button again; one re-captioned, hidden or still greyed is not.
 void InputHold::releaseOn(const Click& click, const QMouseEvent& release) {
   const QPointer<QWidget> widget = click.pressed;
-  if (!widget || !widget->isVisible() || !widget->isEnabled() || changes_.ChangedSince(widget, click.mark)) return;
+  if (!widget || !widget->isVisible() || !widget->isEnabled()) return;
+  const auto* button = qobject_cast<const QAbstractButton*>(widget.data());
+  const bool changed = click.downAtMove && button ? button->text() != click.caption
+                                                  : changes_.ChangedSince(widget, click.mark);
+  if (changed) return;
   const QWidget* top = widget->window();
   QMouseEvent press(QEvent::MouseButtonPress, widget->mapFrom(top, click.pressedAt), click.pressedAt,
                     top->mapToGlobal(click.pressedAt), click.button, click.button, release.modifiers(),
@@ -281,6 +305,7 @@ void InputHold::releaseOn(const Click& click, const QMouseEvent& release) {
 }
 
 void InputHold::windowBlocked(QWindow& window) {
+  noteDownButtons(window);
   blocked_.emplace_back(&window);
   for (const auto& open : open_) {
     if (open->window == &window) open->forgotten = true;

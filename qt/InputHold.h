@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <QWindow>
 #include <cstdint>
@@ -49,6 +50,8 @@ class InputHold : public QObject {
     QPointF pressedAt;           // in the window
     std::uint64_t mark = 0;      // the record of changes at the press
     QPointer<QWidget> pressed;   // the widget Qt took the press to, once it has
+    QString caption;             // that widget's caption then, where it has one
+    bool downAtMove = false;     // its button was down when a focus move or a box began
     bool forgotten = false;      // Qt no longer knows of that press
     bool dropped = false;        // its press did not find what the operator aimed at
   };
@@ -87,6 +90,11 @@ class InputHold : public QObject {
   void passLater();
   // Keeps the record of clicks as Qt's own, and delivers what Qt would lose; true when the event is dealt with.
   bool deliver(QWindow& window, QEvent& event, const std::shared_ptr<Click>& click);
+  // The buttons of the clicks open now are down: a focus move or a box begins.
+  void noteDownButtons(const QWindow& window);
+  // Qt let go of a press that was down when a focus move or a box began (its button was greyed or hidden meanwhile),
+  // and the release comes where the press went down.
+  static bool letGo(const Click& click, const QMouseEvent& release);
   void releaseOn(const Click& click, const QMouseEvent& release);
   void windowBlocked(QWindow& window);
   void windowUnblocked(QWindow& window);

@@ -192,6 +192,7 @@ TEST_F(FormBinderTest, InputInsideAFocusChangeActsWhereItWasMadeAndAWayOffAtOnce
     bool changesPage;  // the LostFocus shows another page at the end
     std::vector<std::string> events;
     std::function<void(QWidget&)> answer = nullptr;  // of the box, when not its OK clicked
+    bool greysCalibrate = false;  // the LostFocus greys Calibrate for as long as it runs, as a page waiting does
   };
   bool sent = false;  // all the input of a row has come; the wait lasts at least until then
   const Case* row = nullptr;
@@ -203,6 +204,7 @@ TEST_F(FormBinderTest, InputInsideAFocusChangeActsWhereItWasMadeAndAWayOffAtOnce
   };
   desired.LostFocus = [&] {
     events.push_back("request");
+    if (row->greysCalibrate) calibrate.setEnabled(false);
     if (row->box == Box::First) showBox();
     const std::int32_t start = platform.Tick();
     bool retried = false;
@@ -212,6 +214,7 @@ TEST_F(FormBinderTest, InputInsideAFocusChangeActsWhereItWasMadeAndAWayOffAtOnce
     }
     if (row->box == Box::Last) showBox();
     events.push_back("lost");
+    calibrate.setEnabled(true);
     if (row->changesPage) {
       page.setVisible(false);
       nextPage.setVisible(true);
@@ -297,6 +300,10 @@ TEST_F(FormBinderTest, InputInsideAFocusChangeActsWhereItWasMadeAndAWayOffAtOnce
        {"request", "request", "box", "lost", "got cmdISCalib", "click cmdISCalib"}},
       {"a release made while the LostFocus's box stands", {pressCalibrate}, Box::First, false,
        {"request", "box", "request", "lost", "got cmdISCalib", "click cmdISCalib"}, releasedUnderTheBox},
+      {"the click that moved the focus, on a button greyed while the LostFocus waits",
+       {pressCalibrate, releaseCalibrate}, Box::None, false, firstClick, nullptr, true},
+      {"the same, the button let go while the LostFocus's box stands", {pressCalibrate}, Box::First, false,
+       {"request", "box", "request", "lost", "got cmdISCalib", "click cmdISCalib"}, releasedUnderTheBox, true},
       {"Return held down to answer the LostFocus's box", {{0, [&] { QTest::keyClick(handle, Qt::Key_Tab); }}},
        Box::First, false, {"request", "box", "request", "lost", "got cmdISCalib"}, returnHeld},
   };

@@ -73,6 +73,36 @@ TEST_F(WordPagesTest, RtdCurrentSourceDesiredTypedThenAProcedureButtonClicked) {
   EXPECT_FALSE(next.isDown());
 }
 
+// A desired reading typed without Enter, then Calibrate clicked: the page greys Calibrate while the box's LostFocus
+// waits for the calibrator, in real time, and the release comes inside that wait. Once the reading stands,
+// Calibrate runs with it.
+TEST_F(WordPagesTest, RtdCurrentSourceDesiredTypedThenCalibrateClicked) {
+  RtdCurrentSourcePage& page = OpenRtdCurrentSource();
+  QWidget* window = binder().Window();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+  QWidget* desired = widget(page.txtISDesired);
+  QTest::mouseClick(desired, Qt::LeftButton);
+  QTest::keyClick(desired, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(desired, "1400.2");
+  program.waits().DelaysEnabled = true;
+  auto& calibrate = static_cast<QPushButton&>(*widget(page.cmdISCalib));
+  const QPoint at = calibrate.mapTo(window, calibrate.rect().center());
+  bool greyedInTheWait = false;
+  QTimer::singleShot(100, [&] {
+    greyedInTheWait = !calibrate.isEnabled();
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
+  });
+  QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return page.cmdISCalib.Caption() == "ReCalib"; }, 10000));
+  program.waits().DelaysEnabled = false;
+  EXPECT_TRUE(greyedInTheWait);
+  EXPECT_EQ(program.tables().Settings.ISDesired, "1400.2");
+  EXPECT_FALSE(page.lblISReading.Caption().empty());
+  EXPECT_FALSE(calibrate.isDown());
+}
+
 // The same, with Calibrate pressed and let go 100 ms later and Quit clicked 100 ms after that: Calibrate waits for
 // the desired reading's confirmation, Quit does not. It ends the program from inside that wait, the calibrator's
 // standby confirmed.
