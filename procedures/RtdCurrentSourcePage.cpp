@@ -258,7 +258,9 @@ void RtdCurrentSourcePage::cmdISCalib_Click() {
   }
   if (phase_ != Phase::Idle) {
     setPhase(Phase::Waiting);
-    cmdISCalib.SetFocus();
+    // A key in the desired box ended the live display: the operator goes on typing there, and the value stands
+    // only once it is entered.
+    if (!txtISDesired.HasFocus()) cmdISCalib.SetFocus();
   }
 }
 

@@ -117,6 +117,28 @@ TEST_F(RtdCurrentSourceTest, ReadingClickAndKeyEndTheLiveDisplay) {
   EXPECT_EQ(main.CurrentButton, kRtdCurrentButton + 1);
 }
 
+// A key in the desired box ends the live display, and the operator goes on typing there: the press ends without
+// taking the focus from the box, so the first digits are not applied as the desired reading on their own.
+TEST_F(RtdCurrentSourceTest, TypingThatEndsTheLiveDisplayGoesOnInTheDesiredBox) {
+  ConnectEmulatedTemp();
+  StartStepCode(RtdCurrentSourcePage::StepCode);
+  forms::TextBox& box = page.txtISDesired;
+  When([&] { return Live(); },
+       [&] {
+         box.setText("");
+         EXPECT_TRUE(box.UserType('1'));
+       });
+  const std::size_t before = OutputCommands().size();
+  ASSERT_TRUE(page.cmdISCalib.UserClick());  // the press ends with its live display
+  EXPECT_TRUE(box.HasFocus());
+  ASSERT_TRUE(box.UserTypeText("320.0"));
+  ASSERT_TRUE(box.UserType(forms::TextBox::KeyEnter));
+  const auto outputs = OutputCommands();
+  EXPECT_EQ(std::vector<std::string>(outputs.begin() + static_cast<std::ptrdiff_t>(before), outputs.end()),
+            std::vector<std::string>{"OUT 1320.0 FAR ; OPER"});
+  EXPECT_EQ(program.tables().Settings.ISDesired, "1320.0");
+}
+
 // The desired reading takes digits, one "-" and one "."; Enter and leaving the box normalise, save and apply it.
 TEST_F(RtdCurrentSourceTest, DesiredReadingIsFilteredNormalisedAndApplied) {
   ConnectEmulatedTemp();
