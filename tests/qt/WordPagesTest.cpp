@@ -18,6 +18,23 @@ class WordPagesTest : public ProgramWindowFixture {
     Click(main.cmdCalib(4));  // "RTD Current"
     return program.rtdCurrentSource();
   }
+  // The window made active and `value` typed into the page's desired box without Enter; the window, or nullptr
+  // when it could not be made active.
+  QWidget* TypeDesiredReading(RtdCurrentSourcePage& page, const char* value) {
+    QWidget* window = binder().Window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) return nullptr;
+    QWidget* desired = widget(page.txtISDesired);
+    QTest::mouseClick(desired, Qt::LeftButton);
+    QTest::keyClick(desired, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(desired, value);
+    return window;
+  }
+  // The centre of a control, in the window.
+  QPoint CentreOf(forms::Control& control) {
+    QWidget* w = widget(control);
+    return w->mapTo(binder().Window(), w->rect().center());
+  }
 };
 
 TEST_F(WordPagesTest, RtdCurrentSource) {
@@ -50,18 +67,12 @@ TEST_F(WordPagesTest, RtdCurrentSource) {
 TEST_F(WordPagesTest, RtdCurrentSourceDesiredTypedThenAProcedureButtonClicked) {
   RtdCurrentSourcePage& page = OpenRtdCurrentSource();
   ASSERT_TRUE(main.fraCalib(RtdCurrentSourcePage::CalibPage).Visible());
-  QWidget* window = binder().Window();
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-
-  QWidget* desired = widget(page.txtISDesired);
-  QTest::mouseClick(desired, Qt::LeftButton);
-  QTest::keyClick(desired, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(desired, "1400.2");
+  QWidget* window = TypeDesiredReading(page, "1400.2");
+  ASSERT_NE(window, nullptr);
   ASSERT_EQ(program.tables().Settings.ISDesired, "1356.4");
   program.waits().DelaysEnabled = true;
   auto& next = static_cast<QPushButton&>(*widget(main.cmdCalib(5)));
-  const QPoint at = next.mapTo(window, next.rect().center());
+  const QPoint at = CentreOf(main.cmdCalib(5));
   QTimer::singleShot(100, [&] {
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
     program.waits().DelaysEnabled = false;  // the next page runs at once
@@ -78,17 +89,11 @@ TEST_F(WordPagesTest, RtdCurrentSourceDesiredTypedThenAProcedureButtonClicked) {
 // Calibrate runs with it.
 TEST_F(WordPagesTest, RtdCurrentSourceDesiredTypedThenCalibrateClicked) {
   RtdCurrentSourcePage& page = OpenRtdCurrentSource();
-  QWidget* window = binder().Window();
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-
-  QWidget* desired = widget(page.txtISDesired);
-  QTest::mouseClick(desired, Qt::LeftButton);
-  QTest::keyClick(desired, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(desired, "1400.2");
+  QWidget* window = TypeDesiredReading(page, "1400.2");
+  ASSERT_NE(window, nullptr);
   program.waits().DelaysEnabled = true;
   auto& calibrate = static_cast<QPushButton&>(*widget(page.cmdISCalib));
-  const QPoint at = calibrate.mapTo(window, calibrate.rect().center());
+  const QPoint at = CentreOf(page.cmdISCalib);
   bool greyedInTheWait = false;
   QTimer::singleShot(100, [&] {
     greyedInTheWait = !calibrate.isEnabled();
@@ -113,20 +118,14 @@ TEST_F(WordPagesDeathTest, RtdCurrentSourceDesiredTypedThenCalibrateAndQuitClick
   EXPECT_EXIT(
       {
         RtdCurrentSourcePage& page = OpenRtdCurrentSource();
-        QWidget* window = binder().Window();
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window)) std::abort();
-        QWidget* desired = widget(page.txtISDesired);
-        QTest::mouseClick(desired, Qt::LeftButton);
-        QTest::keyClick(desired, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(desired, "1400.2");
+        QWidget* window = TypeDesiredReading(page, "1400.2");
+        if (!window) std::abort();
         program.waits().DelaysEnabled = true;
         platform.Ending = [&] { std::cerr << "ending " << main.lblFlag.Caption() << std::endl; };
         QWindow* handle = window->windowHandle();
-        const auto at = [&](forms::Control& c) { return widget(c)->mapTo(window, widget(c)->rect().center()); };
-        QTimer::singleShot(100, [&] { QTest::mouseRelease(handle, Qt::LeftButton, {}, at(page.cmdISCalib)); });
-        QTimer::singleShot(200, [&] { QTest::mouseClick(handle, Qt::LeftButton, {}, at(main.cmdQuit)); });
-        QTest::mousePress(handle, Qt::LeftButton, {}, at(page.cmdISCalib));
+        QTimer::singleShot(100, [&] { QTest::mouseRelease(handle, Qt::LeftButton, {}, CentreOf(page.cmdISCalib)); });
+        QTimer::singleShot(200, [&] { QTest::mouseClick(handle, Qt::LeftButton, {}, CentreOf(main.cmdQuit)); });
+        QTest::mousePress(handle, Qt::LeftButton, {}, CentreOf(page.cmdISCalib));
         QTest::qWait(5000);
         std::abort();  // Quit never acted
       },
